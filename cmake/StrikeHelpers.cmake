@@ -1,0 +1,31 @@
+# strike_library(NAME SOURCES... [DEPS libs...])
+function(strike_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# strike_test(NAME SOURCES... [DEPS libs...]): one GoogleTest executable, cases registered with CTest.
+function(strike_test name)
+  if(NOT STRIKE_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE STRIKE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             STRIKE_CONTENT_DIR="${STRIKE_CONTENT_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# strike_bench(NAME SOURCES... [DEPS libs...])
+function(strike_bench name)
+  if(NOT STRIKE_BUILD_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE STRIKE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             STRIKE_CONTENT_DIR="${STRIKE_CONTENT_DIR}")
+endfunction()
