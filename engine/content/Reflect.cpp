@@ -1,0 +1,129 @@
+#include "engine/content/AuthoredEvent.h"
+#include "engine/content/Reflect.h"
+
+namespace engine::content {
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const FieldInfo& f : t->fields)
+            if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName, const TypeInfo** declaredBy) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const MethodInfo& m : t->methods)
+            if (m.name == methodName) {
+                if (declaredBy) *declaredBy = t;
+                return &m;
+            }
+    return nullptr;
+}
+
+void TypeInfo::AllFields(std::vector<std::pair<const TypeInfo*, const FieldInfo*>>& out) const {
+    if (base) base->AllFields(out);
+    for (const FieldInfo& f : fields) out.emplace_back(this, &f);
+}
+
+bool TypeInfo::IsA(const TypeInfo* other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == other) return true;
+    return false;
+}
+
+namespace {
+TypeInfo MakeRoot(const char* name, TypeRole role, const TypeInfo* base) {
+    TypeInfo t;
+    t.name = name;
+    t.role = role;
+    t.base = base;
+    return t;
+}
+} // namespace
+
+template <>
+const TypeInfo* TypeOf<Object>() {
+    static const TypeInfo info = [] {
+        TypeInfo t = MakeRoot("Object", TypeRole::Object, nullptr);
+        t.fromObject = [](Object* o) -> void* { return o; };
+        return t;
+    }();
+    return &info;
+}
+
+template <>
+const TypeInfo* TypeOf<Component>() {
+    static const TypeInfo info = [] {
+        TypeInfo t = MakeRoot("Component", TypeRole::Component, TypeOf<Object>());
+        t.fromObject = [](Object* o) -> void* { return dynamic_cast<Component*>(o); };
+        TypeBuilder<Component> r(t);
+        r.Method("StopAllCoroutines", &Component::StopAllCoroutines);
+        r.Method("SetEnabled", &Component::SetEnabled);
+        return t;
+    }();
+    return &info;
+}
+
+template <>
+const TypeInfo* TypeOf<GameObject>() {
+    static const TypeInfo info = [] {
+        TypeInfo t = MakeRoot("GameObject", TypeRole::Object, TypeOf<Object>());
+        t.fromObject = [](Object* o) -> void* { return dynamic_cast<GameObject*>(o); };
+        TypeBuilder<GameObject> r(t);
+        r.Method("SetActive", &GameObject::SetActive);
+        return t;
+    }();
+    return &info;
+}
+
+template <>
+const TypeInfo* TypeOf<Transform>() {
+    static const TypeInfo info = [] {
+        TypeInfo t = MakeRoot("Transform", TypeRole::Component, TypeOf<Component>());
+        t.fromObject = [](Object* o) -> void* { return dynamic_cast<Transform*>(o); };
+        return t;
+    }();
+    return &info;
+}
+
+template <>
+const TypeInfo* TypeOf<Asset>() {
+    static const TypeInfo info = [] {
+        TypeInfo t = MakeRoot("Asset", TypeRole::Asset, nullptr);
+        t.fromAsset = [](Asset* a) -> void* { return a; };
+        t.fromConstAsset = [](const Asset* a) -> void* { return const_cast<Asset*>(a); };
+        return t;
+    }();
+    return &info;
+}
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+void TypeRegistry::Add(const TypeInfo* type) {
+    for (const TypeInfo* t : types_)
+        if (t == type) return;
+    types_.push_back(type);
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    for (const TypeInfo* t : types_)
+        if (t->name == name) return t;
+    return nullptr;
+}
+
+void AuthoredCalls::InvokeCalls() const {
+    // By index: a call may wire more calls; those run from the next raise on.
+    const size_t n = calls.size();
+    for (size_t i = 0; i < n; ++i) {
+        const AuthoredCall& call = calls[i];
+        Object* target = call.target.get();
+        if (!target || !call.method || !call.declaringType) continue;
+        void* self = call.declaringType->fromObject ? call.declaringType->fromObject(target) : nullptr;
+        if (self) call.method->invoke(self, call.argument);
+    }
+}
+
+} // namespace engine::content

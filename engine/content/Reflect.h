@@ -1,0 +1,444 @@
+#pragma once
+// Authored fields and callable methods, declared once in each class next to its fields.
+//
+//   class Door : public engine::Component {
+//   public:
+//       float _openTime = 1;
+//       engine::Ref<engine::Animator> _animator;
+//       void Open();
+//       STRIKE_REFLECT(Door, engine::Component) {
+//           r.Field("_openTime", &Door::_openTime);
+//           r.Field("_animator", &Door::_animator);
+//           r.Method("Open", &Door::Open);
+//       }
+//   };
+//   and once, in the module's type list: registry.Register<Door>();
+//
+// Plain nested records use STRIKE_RECORD(Name) { r.Field(...); }, enumerations STRIKE_ENUM.
+// These are plain descriptions (no file format here): the content loader reads files through them,
+// diagnostics dump fields through them.
+#include "engine/content/Asset.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector3Int.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#define STRIKE_REFLECT(Type, Base)                     \
+    using ReflectBase = Base;                          \
+    static constexpr const char* ReflectName = #Type;  \
+    static void Reflect(::engine::content::TypeBuilder<Type>& r)
+
+#define STRIKE_RECORD(Type) STRIKE_REFLECT(Type, void)
+
+// At namespace scope of the enum: STRIKE_ENUM(game::UIViewType, {"soldier", 0}, {"codePanel", 1})
+#define STRIKE_ENUM(Enum, ...)                                                              \
+    template <>                                                                             \
+    struct engine::content::EnumNames<Enum> {                                               \
+        static constexpr ::engine::content::EnumEntry entries[] = {__VA_ARGS__};            \
+    }
+
+namespace engine::content {
+
+struct TypeInfo;
+
+// The shape of one authored value.
+enum class ValueKind : uint8_t {
+    Bool, Int32, UInt32, Float, String, Char,
+    Enum,        // by member name, or by its number
+    Vector2, Vector3, Vector3Int, Quaternion, Color, Rect, Curve,
+    Array,       // std::vector<X> (any length) or std::array<X, N> (exactly N)
+    Optional,    // std::optional<X>
+    Record,      // a nested plain struct declared with STRIKE_RECORD
+    ObjectRef,   // Ref<GameObject>, Ref<Transform>, Ref<SomeComponent>: an object of the same file
+    AssetRef,    // const SomeAsset*: an entry of the asset database, by path
+    TemplateRef, // std::shared_ptr<const Template>: a template file, by path
+    Event,       // AuthoredEvent<...>: an ordered list of authored calls
+};
+
+struct EnumEntry {
+    const char* name;
+    int32_t value;
+};
+
+template <class E>
+struct EnumNames;  // specialised by STRIKE_ENUM
+
+class AuthoredCalls;
+
+// Everything the loader needs to read, write or walk one value, without knowing its C++ type.
+struct ValueDesc {
+    ValueKind kind{};
+    std::string typeName;  // for messages: "float", "Vector3", "Ref<Animator>", "list of int"
+
+    // Enum
+    std::span<const EnumEntry> enumEntries;
+    std::function<void(void*, int32_t)> setEnum;
+    std::function<int32_t(const void*)> getEnum;
+
+    // Array / Optional
+    const ValueDesc* element = nullptr;
+    size_t fixedCount = 0;  // std::array length; 0 for vectors and optionals
+    std::function<size_t(const void*)> count;
+    std::function<void(void*, size_t)> resize;  // optional: 0 resets, 1 emplaces
+    std::function<void*(void*, size_t)> at;
+    std::function<const void*(const void*, size_t)> atConst;
+
+    // Record
+    const TypeInfo* (*record)() = nullptr;
+
+    // ObjectRef: the loader offers the referenced game object itself (wantsGameObject) or each of its
+    // components in order until one is accepted.
+    bool wantsGameObject = false;
+    std::function<bool(Object*)> accepts;
+    std::function<void(void*, Object*)> setObject;
+    std::function<Object*(const void*)> getObject;
+
+    // AssetRef
+    std::function<bool(const Asset*)> acceptsAsset;
+    std::function<void(void*, const Asset*)> setAsset;
+    std::function<const Asset*(const void*)> getAsset;
+
+    // TemplateRef
+    std::function<void(void*, std::shared_ptr<const Template>)> setTemplate;
+    std::function<const Template*(const void*)> getTemplate;
+
+    // Event
+    std::function<AuthoredCalls*(void*)> calls;
+};
+
+// One authored field: its name in files and where it lives in an instance of its declaring class.
+struct FieldInfo {
+    std::string name;
+    const ValueDesc* desc = nullptr;
+    std::function<void*(void*)> address;              // self is the declaring class
+    std::function<const void*(const void*)> addressConst;
+};
+
+// Constant argument of an authored call.
+struct CallArgument {
+    enum class Kind : uint8_t { None, Bool, Int, Float, String, Object } kind = Kind::None;
+    bool b = false;
+    int32_t i = 0;
+    float f = 0;
+    std::string s;
+    Ref<Object> object;
+};
+
+// A method callable by name from content (authored calls, animation events).
+struct MethodInfo {
+    std::string name;
+    CallArgument::Kind argument = CallArgument::Kind::None;
+    std::function<void(void*, const CallArgument&)> invoke;  // self is the declaring class
+};
+
+enum class TypeRole : uint8_t { Record, Object, Component, Asset };
+
+// A reflected class: its own fields and methods, its base, and how to make one.
+struct TypeInfo {
+    std::string name;
+    TypeRole role = TypeRole::Record;
+    const TypeInfo* base = nullptr;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    std::function<Component*(GameObject&)> addComponent;  // null for abstract classes
+    std::function<std::unique_ptr<Asset>()> createAsset;
+    std::function<void*(Object*)> fromObject;  // null when o is not one
+    std::function<void*(Asset*)> fromAsset;
+    std::function<void*(const Asset*)> fromConstAsset;
+
+    const FieldInfo* FindField(std::string_view name) const;
+    // The method and the class that declares it (to cast the target).
+    const MethodInfo* FindMethod(std::string_view name, const TypeInfo** declaredBy = nullptr) const;
+    // Every field with its declaring class, bases first.
+    void AllFields(std::vector<std::pair<const TypeInfo*, const FieldInfo*>>& out) const;
+    bool IsA(const TypeInfo* other) const;
+};
+
+template <class T>
+struct ValueTraits;  // describes a field type; unsupported types do not compile
+
+template <class T>
+const ValueDesc* DescOf() {
+    static const ValueDesc desc = ValueTraits<T>::Make();
+    return &desc;
+}
+
+template <class T>
+const TypeInfo* TypeOf();
+
+// Collects the declarations of class T.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class M>
+    void Field(std::string name, M T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.desc = DescOf<M>();
+        f.address = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
+        f.addressConst = [member](const void* self) -> const void* { return &(static_cast<const T*>(self)->*member); };
+        info_.fields.push_back(std::move(f));
+    }
+
+    template <class R>
+    void Method(std::string name, R (T::*method)()) {
+        Add(std::move(name), CallArgument::Kind::None,
+            [method](void* self, const CallArgument&) { (static_cast<T*>(self)->*method)(); });
+    }
+    template <class R>
+    void Method(std::string name, R (T::*method)(bool)) {
+        Add(std::move(name), CallArgument::Kind::Bool,
+            [method](void* self, const CallArgument& a) { (static_cast<T*>(self)->*method)(a.b); });
+    }
+    template <class R>
+    void Method(std::string name, R (T::*method)(int)) {
+        Add(std::move(name), CallArgument::Kind::Int,
+            [method](void* self, const CallArgument& a) { (static_cast<T*>(self)->*method)(a.i); });
+    }
+    template <class R>
+    void Method(std::string name, R (T::*method)(float)) {
+        Add(std::move(name), CallArgument::Kind::Float,
+            [method](void* self, const CallArgument& a) { (static_cast<T*>(self)->*method)(a.f); });
+    }
+    template <class R>
+    void Method(std::string name, R (T::*method)(const std::string&)) {
+        Add(std::move(name), CallArgument::Kind::String,
+            [method](void* self, const CallArgument& a) { (static_cast<T*>(self)->*method)(a.s); });
+    }
+    template <class R, class O>
+        requires std::is_base_of_v<Object, O>
+    void Method(std::string name, R (T::*method)(O*)) {
+        Add(std::move(name), CallArgument::Kind::Object, [method](void* self, const CallArgument& a) {
+            (static_cast<T*>(self)->*method)(dynamic_cast<O*>(a.object.get()));
+        });
+    }
+
+private:
+    void Add(std::string name, CallArgument::Kind kind, std::function<void(void*, const CallArgument&)> fn) {
+        MethodInfo m;
+        m.name = std::move(name);
+        m.argument = kind;
+        m.invoke = std::move(fn);
+        info_.methods.push_back(std::move(m));
+    }
+    TypeInfo& info_;
+};
+
+// Roots of the class trees; GameObject carries the methods content may call on objects (SetActive).
+template <>
+const TypeInfo* TypeOf<Object>();
+template <>
+const TypeInfo* TypeOf<Component>();
+template <>
+const TypeInfo* TypeOf<GameObject>();
+template <>
+const TypeInfo* TypeOf<Transform>();
+template <>
+const TypeInfo* TypeOf<Asset>();
+
+template <class T>
+const TypeInfo* TypeOf() {
+    static const TypeInfo info = [] {
+        TypeInfo ti;
+        ti.name = T::ReflectName;
+        using B = typename T::ReflectBase;
+        if constexpr (!std::is_void_v<B>) ti.base = TypeOf<B>();
+        if constexpr (std::is_base_of_v<Component, T>) {
+            ti.role = TypeRole::Component;
+            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+                ti.addComponent = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+            ti.fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+        } else if constexpr (std::is_base_of_v<Asset, T>) {
+            ti.role = TypeRole::Asset;
+            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+                ti.createAsset = []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); };
+            ti.fromAsset = [](Asset* a) -> void* { return dynamic_cast<T*>(a); };
+            ti.fromConstAsset = [](const Asset* a) -> void* { return const_cast<T*>(dynamic_cast<const T*>(a)); };
+        }
+        TypeBuilder<T> builder(ti);
+        T::Reflect(builder);
+        return ti;
+    }();
+    return &info;
+}
+
+// Type names to TypeInfo, for components and assets named in files.
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+    template <class T>
+    void Register() {
+        Add(TypeOf<T>());
+    }
+    void Add(const TypeInfo* type);
+    const TypeInfo* Find(std::string_view name) const;
+    const std::vector<const TypeInfo*>& all() const { return types_; }
+
+private:
+    std::vector<const TypeInfo*> types_;
+};
+
+// ---- value descriptions -----------------------------------------------------------------------
+
+namespace detail {
+inline ValueDesc Plain(ValueKind kind, const char* name) {
+    ValueDesc d;
+    d.kind = kind;
+    d.typeName = name;
+    return d;
+}
+template <class T>
+concept Reflected = requires { T::ReflectName; &T::Reflect; };
+} // namespace detail
+
+template <> struct ValueTraits<bool> { static ValueDesc Make() { return detail::Plain(ValueKind::Bool, "bool"); } };
+template <> struct ValueTraits<int32_t> { static ValueDesc Make() { return detail::Plain(ValueKind::Int32, "int"); } };
+template <> struct ValueTraits<uint32_t> { static ValueDesc Make() { return detail::Plain(ValueKind::UInt32, "uint"); } };
+template <> struct ValueTraits<float> { static ValueDesc Make() { return detail::Plain(ValueKind::Float, "float"); } };
+template <> struct ValueTraits<std::string> { static ValueDesc Make() { return detail::Plain(ValueKind::String, "string"); } };
+template <> struct ValueTraits<char> { static ValueDesc Make() { return detail::Plain(ValueKind::Char, "char"); } };
+template <> struct ValueTraits<Vector2> { static ValueDesc Make() { return detail::Plain(ValueKind::Vector2, "Vector2"); } };
+template <> struct ValueTraits<Vector3> { static ValueDesc Make() { return detail::Plain(ValueKind::Vector3, "Vector3"); } };
+template <> struct ValueTraits<Vector3Int> { static ValueDesc Make() { return detail::Plain(ValueKind::Vector3Int, "Vector3Int"); } };
+template <> struct ValueTraits<Quaternion> { static ValueDesc Make() { return detail::Plain(ValueKind::Quaternion, "Quaternion"); } };
+template <> struct ValueTraits<Color> { static ValueDesc Make() { return detail::Plain(ValueKind::Color, "Color"); } };
+template <> struct ValueTraits<Rect> { static ValueDesc Make() { return detail::Plain(ValueKind::Rect, "Rect"); } };
+template <> struct ValueTraits<AnimationCurve> { static ValueDesc Make() { return detail::Plain(ValueKind::Curve, "AnimationCurve"); } };
+
+template <class E>
+    requires std::is_enum_v<E>
+struct ValueTraits<E> {
+    static ValueDesc Make() {
+        ValueDesc d = detail::Plain(ValueKind::Enum, "enum");
+        d.enumEntries = std::span<const EnumEntry>(EnumNames<E>::entries);
+        d.setEnum = [](void* v, int32_t x) { *static_cast<E*>(v) = static_cast<E>(x); };
+        d.getEnum = [](const void* v) { return static_cast<int32_t>(*static_cast<const E*>(v)); };
+        return d;
+    }
+};
+
+template <class X>
+struct ValueTraits<std::vector<X>> {
+    static ValueDesc Make() {
+        ValueDesc d = detail::Plain(ValueKind::Array, "list");
+        d.element = DescOf<X>();
+        d.typeName = "list of " + d.element->typeName;
+        d.count = [](const void* c) { return static_cast<const std::vector<X>*>(c)->size(); };
+        d.resize = [](void* c, size_t n) { static_cast<std::vector<X>*>(c)->resize(n); };
+        d.at = [](void* c, size_t i) -> void* { return &(*static_cast<std::vector<X>*>(c))[i]; };
+        d.atConst = [](const void* c, size_t i) -> const void* { return &(*static_cast<const std::vector<X>*>(c))[i]; };
+        return d;
+    }
+};
+
+template <class X, size_t N>
+struct ValueTraits<std::array<X, N>> {
+    static ValueDesc Make() {
+        ValueDesc d = detail::Plain(ValueKind::Array, "array");
+        d.element = DescOf<X>();
+        d.fixedCount = N;
+        d.typeName = "array of " + std::to_string(N) + " " + d.element->typeName;
+        d.count = [](const void*) { return N; };
+        d.resize = [](void*, size_t) {};
+        d.at = [](void* c, size_t i) -> void* { return &(*static_cast<std::array<X, N>*>(c))[i]; };
+        d.atConst = [](const void* c, size_t i) -> const void* { return &(*static_cast<const std::array<X, N>*>(c))[i]; };
+        return d;
+    }
+};
+
+template <class X>
+struct ValueTraits<std::optional<X>> {
+    static ValueDesc Make() {
+        ValueDesc d = detail::Plain(ValueKind::Optional, "optional");
+        d.element = DescOf<X>();
+        d.typeName = "optional " + d.element->typeName;
+        d.count = [](const void* c) -> size_t { return static_cast<const std::optional<X>*>(c)->has_value() ? 1 : 0; };
+        d.resize = [](void* c, size_t n) {
+            auto* o = static_cast<std::optional<X>*>(c);
+            if (n == 0) o->reset();
+            else if (!o->has_value()) o->emplace();
+        };
+        d.at = [](void* c, size_t) -> void* { return &**static_cast<std::optional<X>*>(c); };
+        d.atConst = [](const void* c, size_t) -> const void* { return &**static_cast<const std::optional<X>*>(c); };
+        return d;
+    }
+};
+
+template <class R>
+    requires detail::Reflected<R>
+struct ValueTraits<R> {
+    static ValueDesc Make() {
+        ValueDesc d = detail::Plain(ValueKind::Record, R::ReflectName);
+        d.record = &TypeOf<R>;
+        return d;
+    }
+};
+
+template <class T>
+    requires std::is_base_of_v<Object, T>
+struct ValueTraits<Ref<T>> {
+    static ValueDesc Make() {
+        ValueDesc d = detail::Plain(ValueKind::ObjectRef, "reference");
+        if constexpr (std::is_same_v<T, GameObject>) {
+            d.typeName = "Ref<GameObject>";
+            d.wantsGameObject = true;
+        } else if constexpr (std::is_same_v<T, Transform>) {
+            d.typeName = "Ref<Transform>";
+        } else if constexpr (detail::Reflected<T>) {
+            d.typeName = std::string("Ref<") + T::ReflectName + ">";
+        } else {
+            d.typeName = "Ref<component>";
+        }
+        d.accepts = [](Object* o) { return dynamic_cast<T*>(o) != nullptr; };
+        d.setObject = [](void* r, Object* o) { *static_cast<Ref<T>*>(r) = dynamic_cast<T*>(o); };
+        d.getObject = [](const void* r) -> Object* { return static_cast<const Ref<T>*>(r)->get(); };
+        return d;
+    }
+};
+
+template <class T>
+    requires std::is_base_of_v<Asset, T>
+struct ValueTraits<const T*> {
+    static ValueDesc Make() {
+        ValueDesc d = detail::Plain(ValueKind::AssetRef, "asset");
+        if constexpr (detail::Reflected<T>) d.typeName = std::string("asset ") + T::ReflectName;
+        d.acceptsAsset = [](const Asset* a) { return dynamic_cast<const T*>(a) != nullptr; };
+        d.setAsset = [](void* r, const Asset* a) { *static_cast<const T**>(r) = dynamic_cast<const T*>(a); };
+        d.getAsset = [](const void* r) -> const Asset* { return *static_cast<const T* const*>(r); };
+        return d;
+    }
+};
+
+template <>
+struct ValueTraits<std::shared_ptr<const Template>> {
+    static ValueDesc Make() {
+        ValueDesc d = detail::Plain(ValueKind::TemplateRef, "template");
+        d.setTemplate = [](void* r, std::shared_ptr<const Template> t) {
+            *static_cast<std::shared_ptr<const Template>*>(r) = std::move(t);
+        };
+        d.getTemplate = [](const void* r) { return static_cast<const std::shared_ptr<const Template>*>(r)->get(); };
+        return d;
+    }
+};
+
+} // namespace engine::content
