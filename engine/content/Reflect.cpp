@@ -45,6 +45,7 @@ template <>
 const TypeInfo* TypeOf<Object>() {
     static const TypeInfo info = [] {
         TypeInfo t = MakeRoot("Object", TypeRole::Object, nullptr);
+        t.cppType = &typeid(Object);
         t.fromObject = [](Object* o) -> void* { return o; };
         return t;
     }();
@@ -55,6 +56,7 @@ template <>
 const TypeInfo* TypeOf<Component>() {
     static const TypeInfo info = [] {
         TypeInfo t = MakeRoot("Component", TypeRole::Component, TypeOf<Object>());
+        t.cppType = &typeid(Component);
         t.fromObject = [](Object* o) -> void* { return dynamic_cast<Component*>(o); };
         TypeBuilder<Component> r(t);
         r.Method("StopAllCoroutines", &Component::StopAllCoroutines);
@@ -68,6 +70,7 @@ template <>
 const TypeInfo* TypeOf<GameObject>() {
     static const TypeInfo info = [] {
         TypeInfo t = MakeRoot("GameObject", TypeRole::Object, TypeOf<Object>());
+        t.cppType = &typeid(GameObject);
         t.fromObject = [](Object* o) -> void* { return dynamic_cast<GameObject*>(o); };
         TypeBuilder<GameObject> r(t);
         r.Method("SetActive", &GameObject::SetActive);
@@ -80,6 +83,7 @@ template <>
 const TypeInfo* TypeOf<Transform>() {
     static const TypeInfo info = [] {
         TypeInfo t = MakeRoot("Transform", TypeRole::Component, TypeOf<Component>());
+        t.cppType = &typeid(Transform);
         t.fromObject = [](Object* o) -> void* { return dynamic_cast<Transform*>(o); };
         return t;
     }();
@@ -90,6 +94,7 @@ template <>
 const TypeInfo* TypeOf<Asset>() {
     static const TypeInfo info = [] {
         TypeInfo t = MakeRoot("Asset", TypeRole::Asset, nullptr);
+        t.cppType = &typeid(Asset);
         t.fromAsset = [](Asset* a) -> void* { return a; };
         t.fromConstAsset = [](const Asset* a) -> void* { return const_cast<Asset*>(a); };
         return t;
@@ -106,12 +111,35 @@ void TypeRegistry::Add(const TypeInfo* type) {
     for (const TypeInfo* t : types_)
         if (t == type) return;
     types_.push_back(type);
+    byName_.emplace(type->name, type);  // the first class registered under a name keeps it
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    for (const TypeInfo* t : types_)
-        if (t->name == name) return t;
-    return nullptr;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+namespace {
+// Exact class first; otherwise the registered class deepest in the tree that the instance is one of.
+template <class Cast>
+const TypeInfo* MostDerived(const std::vector<const TypeInfo*>& types, const std::type_info& exact, Cast cast) {
+    for (const TypeInfo* t : types)
+        if (t->cppType && *t->cppType == exact) return t;
+    const TypeInfo* best = nullptr;
+    for (const TypeInfo* t : types)
+        if (cast(t) && (!best || t->IsA(best))) best = t;
+    return best;
+}
+} // namespace
+
+const TypeInfo* TypeRegistry::TypeOfInstance(const Object& object) const {
+    Object* o = const_cast<Object*>(&object);
+    return MostDerived(types_, typeid(object), [o](const TypeInfo* t) { return t->fromObject && t->fromObject(o); });
+}
+
+const TypeInfo* TypeRegistry::TypeOfInstance(const Asset& asset) const {
+    return MostDerived(types_, typeid(asset),
+                              [&asset](const TypeInfo* t) { return t->fromConstAsset && t->fromConstAsset(&asset); });
 }
 
 void AuthoredCalls::InvokeCalls() const {

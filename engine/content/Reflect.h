@@ -15,6 +15,8 @@
 //   and once, in the module's type list: registry.Register<Door>();
 //
 // Plain nested records use STRIKE_RECORD(Name) { r.Field(...); }, enumerations STRIKE_ENUM.
+// The declarations compile inside the class, so the types of reflected fields (referenced components,
+// assets, records) must be complete there: include their headers, a forward declaration is not enough.
 // These are plain descriptions (no file format here): the content loader reads files through them,
 // diagnostics dump fields through them.
 #include "engine/content/Asset.h"
@@ -31,6 +33,7 @@
 #include "engine/math/Vector3Int.h"
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,12 +42,14 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #define STRIKE_REFLECT(Type, Base)                     \
     using ReflectBase = Base;                          \
     static constexpr const char* ReflectName = #Type;  \
-    static void Reflect(::engine::content::TypeBuilder<Type>& r)
+    static void Reflect([[maybe_unused]] ::engine::content::TypeBuilder<Type>& r)
 
 #define STRIKE_RECORD(Type) STRIKE_REFLECT(Type, void)
 
@@ -82,6 +87,13 @@ template <class E>
 struct EnumNames;  // specialised by STRIKE_ENUM
 
 class AuthoredCalls;
+
+namespace detail {
+// The reflected class of a reference target when it is known without an instance (GameObject,
+// Transform, Component, or a class declaring its own STRIKE_REFLECT); null otherwise.
+template <class T>
+constexpr auto StaticTypeOf() -> const TypeInfo* (*)();
+} // namespace detail
 
 // Everything the loader needs to read, write or walk one value, without knowing its C++ type.
 struct ValueDesc {
@@ -122,6 +134,10 @@ struct ValueDesc {
 
     // Event
     std::function<AuthoredCalls*(void*)> calls;
+
+    // ObjectRef: the referenced class when known statically, so files can be checked before any
+    // object exists; null when only `accepts` can tell.
+    const TypeInfo* (*objectType)() = nullptr;
 };
 
 // One authored field: its name in files and where it lives in an instance of its declaring class.
@@ -147,6 +163,10 @@ struct MethodInfo {
     std::string name;
     CallArgument::Kind argument = CallArgument::Kind::None;
     std::function<void(void*, const CallArgument&)> invoke;  // self is the declaring class
+
+    // Object arguments: what the method takes (checked like an object reference field).
+    const TypeInfo* (*argumentType)() = nullptr;
+    std::function<bool(Object*)> acceptsObject;
 };
 
 enum class TypeRole : uint8_t { Record, Object, Component, Asset };
@@ -163,6 +183,7 @@ struct TypeInfo {
     std::function<void*(Object*)> fromObject;  // null when o is not one
     std::function<void*(Asset*)> fromAsset;
     std::function<void*(const Asset*)> fromConstAsset;
+    const std::type_info* cppType = nullptr;  // the exact C++ class, to find the type of an instance
 
     const FieldInfo* FindField(std::string_view name) const;
     // The method and the class that declares it (to cast the target).
@@ -231,6 +252,8 @@ public:
         Add(std::move(name), CallArgument::Kind::Object, [method](void* self, const CallArgument& a) {
             (static_cast<T*>(self)->*method)(dynamic_cast<O*>(a.object.get()));
         });
+        info_.methods.back().argumentType = detail::StaticTypeOf<O>();
+        info_.methods.back().acceptsObject = [](Object* o) { return dynamic_cast<O*>(o) != nullptr; };
     }
 
 private:
@@ -261,6 +284,7 @@ const TypeInfo* TypeOf() {
     static const TypeInfo info = [] {
         TypeInfo ti;
         ti.name = T::ReflectName;
+        ti.cppType = &typeid(T);
         using B = typename T::ReflectBase;
         if constexpr (!std::is_void_v<B>) ti.base = TypeOf<B>();
         if constexpr (std::is_base_of_v<Component, T>) {
@@ -293,9 +317,14 @@ public:
     void Add(const TypeInfo* type);
     const TypeInfo* Find(std::string_view name) const;
     const std::vector<const TypeInfo*>& all() const { return types_; }
+    // The registered class of a live component or a loaded asset: its exact class, else the most
+    // derived registered class it is one of; null when none fits.
+    const TypeInfo* TypeOfInstance(const Object& object) const;
+    const TypeInfo* TypeOfInstance(const Asset& asset) const;
 
 private:
     std::vector<const TypeInfo*> types_;
+    std::unordered_map<std::string_view, const TypeInfo*> byName_;  // views of the infos' own names
 };
 
 // ---- value descriptions -----------------------------------------------------------------------
@@ -309,6 +338,21 @@ inline ValueDesc Plain(ValueKind kind, const char* name) {
 }
 template <class T>
 concept Reflected = requires { T::ReflectName; &T::Reflect; };
+// T declares STRIKE_REFLECT itself (not only through a base).
+template <class T>
+concept OwnReflect = requires {
+    { &T::Reflect } -> std::same_as<void (*)(TypeBuilder<T>&)>;
+};
+template <class T>
+constexpr auto StaticTypeOf() -> const TypeInfo* (*)() {
+    if constexpr (std::is_same_v<T, Object> || std::is_same_v<T, GameObject> || std::is_same_v<T, Component> ||
+                  std::is_same_v<T, Transform>)
+        return &TypeOf<T>;
+    else if constexpr (OwnReflect<T>)
+        return &TypeOf<T>;
+    else
+        return nullptr;
+}
 } // namespace detail
 
 template <> struct ValueTraits<bool> { static ValueDesc Make() { return detail::Plain(ValueKind::Bool, "bool"); } };
@@ -409,6 +453,7 @@ struct ValueTraits<Ref<T>> {
         } else {
             d.typeName = "Ref<component>";
         }
+        d.objectType = detail::StaticTypeOf<T>();
         d.accepts = [](Object* o) { return dynamic_cast<T*>(o) != nullptr; };
         d.setObject = [](void* r, Object* o) { *static_cast<Ref<T>*>(r) = dynamic_cast<T*>(o); };
         d.getObject = [](const void* r) -> Object* { return static_cast<const Ref<T>*>(r)->get(); };

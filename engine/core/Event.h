@@ -39,6 +39,7 @@ public:
         Listener l;
         l.target = owner;
         l.owner = owner ? owner->liveness() : nullptr;
+        detail::Retain(l.owner);
         l.fn = Function(std::forward<F>(fn));
         Append(std::move(l));
     }

@@ -110,3 +110,19 @@ TEST_F(EventTest, OwnedLambdaLeavesWithItsOwner) {
 }
 
 } // namespace
+
+namespace {
+TEST(EventOwnerTest, OwnedListenerLeavesHandlesToItsOwnerSound) {
+    engine::testing::HeadlessWorld w;
+    auto* owner = engine::GameObject::Create("Owner")->AddComponent<Listener>();
+    engine::Ref<Listener> handle = owner;
+    {
+        engine::Event<int> local;
+        local.Add(owner, [](int) {});
+    }  // the listener goes with its event
+    EXPECT_EQ(handle.get(), owner);
+    engine::Destroy(owner->gameObject());
+    w.Step();
+    EXPECT_FALSE(handle);
+}
+} // namespace

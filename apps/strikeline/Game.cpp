@@ -1,0 +1,136 @@
+#include "apps/strikeline/Game.h"
+
+#include "apps/strikeline/DemoScene.h"
+#include "apps/strikeline/ScriptRunner.h"
+
+#include "engine/content/AssetDatabase.h"
+#include "game/GameTypes.h"
+#include "engine/core/Application.h"
+#include "engine/core/World.h"
+#include "engine/input/InputBindingLoader.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/HeadlessHost.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/desktop/DesktopHost.h"
+#include "engine/render/Renderer.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace strikeline {
+
+void RegisterTypes() { game::RegisterGameTypes(); }
+
+namespace {
+
+engine::HostOptions HostOptionsOf(const Options& o) {
+    engine::HostOptions h;
+    h.width = o.width;
+    h.height = o.height;
+    h.fullscreen = o.fullscreen;
+    h.dt = o.dt;
+    h.seed = o.seed;
+    h.safeArea = o.safeArea;
+    h.renderScale = o.renderScale;
+    h.touch = o.menu == Options::Menu::Touch;
+    return h;
+}
+
+// The desktop bindings, when the content has them; a bad file is reported and the run goes on.
+void LoadBindings(const std::string& contentDir, engine::InputSystem& input) {
+    const std::string path = (std::filesystem::path(contentDir) / "input" / "default_bindings.json").string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return;
+    std::string error;
+    if (!engine::InputBindingLoader::LoadFile(path, input, error)) engine::Log::Error(error);
+}
+
+} // namespace
+
+int RunGame(const Options& o) {
+    if (!o.dataDir.empty()) engine::Platform::SetPersistentDataPath(o.dataDir);
+    if (!o.language.empty()) engine::Platform::SetSystemLanguage(o.language);
+    RegisterTypes();
+
+    const std::string contentDir = o.contentDir.empty() ? std::string(STRIKE_CONTENT_DIR) : o.contentDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(contentDir, ec)) {
+        engine::Log::Error("strikeline: no content folder at " + contentDir);
+        return kExitFailure;
+    }
+    // A bad script fails before any window opens.
+    std::vector<ScriptCommand> commands;
+    if (!o.script.empty()) {
+        std::string error;
+        if (!Script::Load(o.script, commands, error)) {
+            engine::Log::Error("strikeline: " + error);
+            return kExitFailure;
+        }
+    }
+
+    engine::content::AssetDatabase db(contentDir);  // outlives the world: components point at its assets
+    std::unique_ptr<engine::Host> host;
+    if (o.headless) {
+        host = std::make_unique<engine::HeadlessHost>(HostOptionsOf(o));
+    } else {
+        auto desktop = std::make_unique<engine::DesktopHost>(HostOptionsOf(o));
+        if (!desktop->ok()) {
+            engine::Log::Error("strikeline: " + desktop->error());
+            return kExitFailure;
+        }
+        host = std::move(desktop);
+    }
+
+    LoadBindings(contentDir, host->input());
+    engine::SceneManager& scenes = host->world().scenes();
+    scenes.SetBuildList(o.demo ? DemoSceneList(db) : GameSceneList(db, o.menu == Options::Menu::Touch));
+    if (!scenes.LoadScene(0)) {
+        engine::Log::Error("strikeline: the first scene of the build list does not load");
+        return kExitFailure;
+    }
+
+    std::unique_ptr<ScriptRunner> runner;
+    if (!o.script.empty()) runner = std::make_unique<ScriptRunner>(std::move(commands), *host, o.script);
+
+    int status = kExitOk;
+    bool shotRequested = false, shotDone = false, shotOk = false;
+    // A screenshot run without a length of its own ends with the picture.
+    const bool endsWithShot = !o.screenshot.empty() && o.frames == 0 && o.script.empty();
+    for (;;) {
+        if (runner) {
+            const ScriptRunner::Status s = runner->BeforeFrame();
+            if (s == ScriptRunner::Status::Failed) {
+                status = kExitFailure;
+                break;
+            }
+            if (s == ScriptRunner::Status::Finished) break;
+        }
+        if (!o.screenshot.empty() && !shotRequested && host->frames() + 1 >= static_cast<uint64_t>(o.screenshotFrame)) {
+            shotRequested = true;
+            host->renderer().RequestScreenshot(o.screenshot, [&](bool ok, const std::string&) {
+                shotDone = true;
+                shotOk = ok;
+            });
+        }
+        const bool more = host->Frame();
+        if (runner) runner->AfterFrame();
+        if (shotDone && !shotOk) {
+            status = kExitFailure;
+            break;
+        }
+        if (shotDone && endsWithShot) break;
+        const bool limit = o.frames > 0 && host->frames() >= static_cast<uint64_t>(o.frames);
+        if (!more || limit) {
+            const char* why = limit ? "the --frames limit was reached"
+                              : engine::Application::quitRequested() ? "the game quit"
+                                                                     : "the window was closed";
+            if (runner && runner->Interrupted(why) == ScriptRunner::Status::Failed) status = kExitFailure;
+            break;
+        }
+    }
+    if (runner && !runner->failure().empty()) engine::Log::Error(runner->failure());
+    return status;
+}
+
+} // namespace strikeline

@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace strikeline {
+
+// One line of an automation script.
+struct ScriptCommand {
+    enum class Op {
+        Frames, Wait,
+        Click, PointerDown, PointerMove, PointerUp,
+        Press, Release, Tap, Axis,
+        Background, Foreground, Quit,
+        ExpectEvent, ExpectNoEvent, ExpectScene, ExpectActive, ExpectInactive, ExpectText, ExpectFile, ExpectNoFile,
+        Screenshot, Log,
+    };
+    Op op = Op::Log;
+    int line = 0;       // 1-based line in the file
+    std::string name;   // path, action, event, scene, file or log text
+    std::string text;   // expect-text: the expected text
+    int count = 0;      // frames; pointer id
+    float seconds = 0;  // wait
+    float x = 0, y = 0; // pointer position; axis value
+};
+
+// The automation script format: one command per line; blank lines and lines starting with '#' are
+// skipped. Arguments are separated by blanks; an argument with blanks goes in double quotes
+// (\" and \\ inside). The last argument of click, expect-*, screenshot and log may also be the
+// rest of the line as it stands, so "log Hello there" and "click Demo:/Canvas/Start Button" work.
+//
+//   frames N | wait SECONDS
+//   click PATH | pointer-down ID X Y | pointer-move ID X Y | pointer-up ID X Y
+//   press ACTION | release ACTION | tap ACTION | axis ACTION X Y
+//   background | foreground | quit
+//   expect-event NAME | expect-no-event NAME | expect-scene NAME
+//   expect-active PATH | expect-inactive PATH | expect-text PATH TEXT
+//   expect-file NAME | expect-no-file NAME
+//   screenshot FILE | log TEXT
+class Script {
+public:
+    // All or nothing: false with "line N: ..." for the first bad line.
+    static bool Parse(std::string_view source, std::vector<ScriptCommand>& out, std::string& error);
+    static bool Load(const std::string& path, std::vector<ScriptCommand>& out, std::string& error);
+    // The command's word ("expect-text").
+    static const char* NameOf(ScriptCommand::Op op);
+};
+
+} // namespace strikeline

@@ -1,0 +1,1 @@
+strike_bench(animation_bench SOURCES animation_bench.cpp DEPS engine_animation engine_testing)

@@ -1,0 +1,1 @@
+strike_bench(persistence_bench SOURCES persistence_bench.cpp DEPS game_persistence)

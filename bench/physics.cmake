@@ -1,0 +1,1 @@
+strike_bench(physics_bench SOURCES physics_bench.cpp DEPS engine_physics engine_testing)

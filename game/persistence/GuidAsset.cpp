@@ -1,0 +1,7 @@
+#include "game/persistence/GuidAsset.h"
+
+namespace game {
+
+GuidAsset::~GuidAsset() = default;
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#pragma once
+// Record and type codes of MS-NRBF, the binary format of the .NET remoting serialiser, in which
+// every save file is written.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace game::nrbf {
+
+enum class RecordType : std::uint8_t {
+    SerializedStreamHeader = 0,
+    ClassWithId = 1,
+    SystemClassWithMembers = 2,
+    ClassWithMembers = 3,
+    SystemClassWithMembersAndTypes = 4,
+    ClassWithMembersAndTypes = 5,
+    BinaryObjectString = 6,
+    BinaryArray = 7,
+    MemberPrimitiveTyped = 8,
+    MemberReference = 9,
+    ObjectNull = 10,
+    MessageEnd = 11,
+    BinaryLibrary = 12,
+    ObjectNullMultiple256 = 13,
+    ObjectNullMultiple = 14,
+    ArraySinglePrimitive = 15,
+    ArraySingleObject = 16,
+    ArraySingleString = 17,
+    MethodCall = 21,
+    MethodReturn = 22,
+};
+
+enum class BinaryType : std::uint8_t {
+    Primitive = 0,
+    String = 1,
+    Object = 2,
+    SystemClass = 3,
+    Class = 4,
+    ObjectArray = 5,
+    StringArray = 6,
+    PrimitiveArray = 7,
+};
+
+enum class PrimitiveType : std::uint8_t {
+    Boolean = 1,
+    Byte = 2,
+    Char = 3,
+    Decimal = 5,
+    Double = 6,
+    Int16 = 7,
+    Int32 = 8,
+    Int64 = 9,
+    SByte = 10,
+    Single = 11,
+    TimeSpan = 12,
+    DateTime = 13,
+    UInt16 = 14,
+    UInt32 = 15,
+    UInt64 = 16,
+    Null = 17,
+    String = 18,
+};
+
+enum class BinaryArrayType : std::uint8_t {
+    Single = 0,
+    Jagged = 1,
+    Rectangular = 2,
+    SingleOffset = 3,
+    JaggedOffset = 4,
+    RectangularOffset = 5,
+};
+
+// Whether code is a primitive type that a value may have (every one but Null and String).
+bool IsValuePrimitive(std::uint8_t code);
+// Bytes of a fixed-size primitive; 0 for Char (one UTF-8 character) and Decimal (text).
+int PrimitiveSize(PrimitiveType type);
+std::string_view PrimitiveName(PrimitiveType type);
+std::string_view RecordTypeName(std::uint8_t code);
+
+// The type name without assembly names inside generic arguments, nor after the name:
+// "System.Collections.Generic.List`1[[Guid, Assembly-CSharp, Version=0.0.0.0, ...]]" gives
+// "System.Collections.Generic.List`1[[Guid]]". Array suffixes stay.
+std::string CanonicalTypeName(std::string_view fullName);
+
+}  // namespace game::nrbf

@@ -1,0 +1,623 @@
+#include "game/persistence/NrbfReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace game::nrbf {
+
+std::string ReadError::ToString() const { return "at byte " + std::to_string(offset) + ": " + reason; }
+
+int ClassMetadata::MemberIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < memberNames.size(); ++i)
+        if (memberNames[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+namespace {
+
+struct Failure {
+    std::size_t offset;
+    std::string reason;
+};
+
+// What a value slot may hold, from its declared member or element type.
+enum class Slot { Any, String, Class, Array };
+
+Slot SlotOf(BinaryType type) {
+    switch (type) {
+    case BinaryType::String: return Slot::String;
+    case BinaryType::SystemClass:
+    case BinaryType::Class: return Slot::Class;
+    case BinaryType::ObjectArray:
+    case BinaryType::StringArray:
+    case BinaryType::PrimitiveArray: return Slot::Array;
+    default: return Slot::Any;
+    }
+}
+
+bool IsArrayRecord(std::uint8_t t) {
+    return t == static_cast<std::uint8_t>(RecordType::BinaryArray) ||
+           t == static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive) ||
+           t == static_cast<std::uint8_t>(RecordType::ArraySingleObject) ||
+           t == static_cast<std::uint8_t>(RecordType::ArraySingleString);
+}
+bool IsClassRecord(std::uint8_t t) { return t >= 1 && t <= 5; }
+
+class Parser {
+public:
+    Parser(std::span<const std::uint8_t> bytes, const NrbfReader::ClassFilter& allow, Document& doc)
+        : in_(bytes), allow_(allow), doc_(doc) {
+        // Frames hold references into scratch_, so it must never reallocate.
+        scratch_.reserve(NrbfReader::kMaxDepth + 1);
+    }
+
+    void Run() {
+        if (in_.size() > NrbfReader::kMaxInputBytes)
+            Fail(0, "the stream is " + std::to_string(in_.size()) + " bytes, more than a save file may hold");
+        if (in_.empty()) Fail(0, "the stream is empty");
+        if (U8() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
+            Fail(0, "the stream does not start with a serialization header");
+        doc_.rootId = I32();
+        I32();  // header id: no headers are used
+        std::size_t versionAt = pos_;
+        std::int32_t major = I32(), minor = I32();
+        if (major != 1 || minor != 0)
+            Fail(versionAt, "format version " + std::to_string(major) + "." + std::to_string(minor) + " is not 1.0");
+
+        for (;;) {
+            if (pos_ >= in_.size()) Fail(pos_, "the stream ends before its end record");
+            std::size_t at = pos_;
+            std::uint8_t t = U8();
+            if (t == static_cast<std::uint8_t>(RecordType::MessageEnd)) break;
+            if (t == static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {
+                Library(at);
+                continue;
+            }
+            if (IsClassRecord(t) || IsArrayRecord(t) || t == static_cast<std::uint8_t>(RecordType::BinaryObjectString)) {
+                ObjectRecord(t, at);
+                continue;
+            }
+            Fail(at, "a " + Named(t) + " record cannot stand at the top level");
+        }
+        if (pos_ != in_.size())
+            Fail(pos_, std::to_string(in_.size() - pos_) + " bytes follow the end record");
+        Link();
+    }
+
+private:
+    [[noreturn]] static void Fail(std::size_t at, std::string reason) { throw Failure{at, std::move(reason)}; }
+
+    static std::string Named(std::uint8_t t) {
+        std::string_view name = RecordTypeName(t);
+        if (name == "unknown") return "unknown (" + std::to_string(t) + ")";
+        return std::string(name);
+    }
+
+    std::size_t Remaining() const { return in_.size() - pos_; }
+
+    void Need(std::size_t n, const char* what) {
+        if (Remaining() < n)
+            Fail(pos_, std::string("the stream ends inside ") + what + " (" + std::to_string(n) + " bytes needed, " +
+                           std::to_string(Remaining()) + " left)");
+    }
+
+    std::uint8_t U8(const char* what = "a record") {
+        Need(1, what);
+        return in_[pos_++];
+    }
+    std::uint64_t Bytes(int n, const char* what) {
+        Need(static_cast<std::size_t>(n), what);
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(in_[pos_ + i]) << (8 * i);
+        pos_ += static_cast<std::size_t>(n);
+        return v;
+    }
+    std::int32_t I32(const char* what = "a record") {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(Bytes(4, what)));
+    }
+    // A count or length: non-negative.
+    std::int32_t Count(const char* what) {
+        std::size_t at = pos_;
+        std::int32_t n = I32(what);
+        if (n < 0) Fail(at, std::string(what) + " is negative (" + std::to_string(n) + ")");
+        return n;
+    }
+
+    // LengthPrefixedString: 7-bit encoded length, then UTF-8.
+    std::string String(const char* what) {
+        std::size_t at = pos_;
+        std::uint32_t length = 0;
+        for (int i = 0;; ++i) {
+            std::uint8_t b = U8(what);
+            if (i == 4 && (b & 0xF8) != 0) Fail(at, std::string("the length of ") + what + " is malformed");
+            length |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
+            if (!(b & 0x80)) break;
+        }
+        if (length > Remaining())
+            Fail(at, std::string("the length of ") + what + " (" + std::to_string(length) + ") exceeds the " +
+                         std::to_string(Remaining()) + " bytes left");
+        std::string text(reinterpret_cast<const char*>(in_.data() + pos_), length);
+        if (!ValidUtf8(text)) Fail(pos_, std::string(what) + " is not valid UTF-8");
+        pos_ += length;
+        return text;
+    }
+
+    static bool ValidUtf8(std::string_view s) {
+        std::size_t i = 0;
+        while (i < s.size()) {
+            std::uint32_t cp;
+            if (!DecodeUtf8(s, i, cp)) return false;
+        }
+        return true;
+    }
+    static bool DecodeUtf8(std::string_view s, std::size_t& i, std::uint32_t& cp) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra;
+        if (c < 0x80) {
+            cp = c;
+            extra = 0;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += static_cast<std::size_t>(extra) + 1;
+        return true;
+    }
+
+    // One UTF-8 character of a Char primitive.
+    std::uint32_t Char() {
+        std::size_t at = pos_;
+        std::uint8_t lead = U8("a character");
+        std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+        if (length == 0) Fail(at, "a character is not valid UTF-8");
+        pos_ = at;
+        Need(length, "a character");
+        std::string_view s(reinterpret_cast<const char*>(in_.data() + at), length);
+        std::size_t i = 0;
+        std::uint32_t cp = 0;
+        if (!DecodeUtf8(s, i, cp) || i != length) Fail(at, "a character is not valid UTF-8");
+        pos_ = at + length;
+        return cp;
+    }
+
+    std::uint32_t Decimal() {
+        std::size_t at = pos_;
+        std::string text = String("a decimal");
+        // [-]digits[.digits]
+        std::size_t i = 0, digits = 0;
+        if (i < text.size() && text[i] == '-') ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+        if (i < text.size() && text[i] == '.') {
+            ++i;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+        }
+        if (digits == 0 || i != text.size() || text.size() > 64) Fail(at, "'" + text + "' is not a decimal number");
+        doc_.decimals.push_back(std::move(text));
+        return static_cast<std::uint32_t>(doc_.decimals.size() - 1);
+    }
+
+    PrimitiveType PrimitiveCode(const char* what) {
+        std::size_t at = pos_;
+        std::uint8_t code = U8(what);
+        if (!IsValuePrimitive(code)) Fail(at, "primitive type " + std::to_string(code) + " is not a value type");
+        return static_cast<PrimitiveType>(code);
+    }
+
+    Value Primitive(PrimitiveType type) {
+        Value v;
+        v.kind = Value::Kind::Primitive;
+        v.primitive = type;
+        v.offset = static_cast<std::uint32_t>(pos_);
+        switch (type) {
+        case PrimitiveType::Char: v.bits = Char(); break;
+        case PrimitiveType::Decimal: v.bits = Decimal(); break;
+        case PrimitiveType::Boolean: v.bits = U8("a Boolean") != 0 ? 1 : 0; break;
+        default: v.bits = Bytes(PrimitiveSize(type), "a primitive value"); break;
+        }
+        return v;
+    }
+
+    void Library(std::size_t at) {
+        std::int32_t id = I32("a library record");
+        std::string name = String("a library name");
+        if (!libraryIds_.insert(id).second) Fail(at, "library id " + std::to_string(id) + " is defined twice");
+        doc_.libraries.emplace_back(id, std::move(name));
+    }
+
+    void UseLibrary(std::int32_t id, std::size_t at) { libraryUses_.emplace_back(id, at); }
+
+    MemberTypeInfo TypeInfo(BinaryType type, std::size_t at) {
+        MemberTypeInfo info;
+        info.binaryType = type;
+        switch (type) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray: info.primitive = PrimitiveCode("a member type"); break;
+        case BinaryType::SystemClass: info.className = String("a class name"); break;
+        case BinaryType::Class:
+            info.className = String("a class name");
+            info.libraryId = I32("a class type");
+            UseLibrary(info.libraryId, at);
+            break;
+        default: break;
+        }
+        return info;
+    }
+
+    BinaryType BinaryTypeCode() {
+        std::size_t at = pos_;
+        std::uint8_t code = U8("member types");
+        if (code > 7) Fail(at, "binary type " + std::to_string(code) + " is unknown");
+        return static_cast<BinaryType>(code);
+    }
+
+    // Registers a referenceable object id.
+    void Register(std::int32_t id, std::uint32_t index, std::size_t at) {
+        if (id <= 0) return;  // value types written in place carry ids nobody refers to
+        if (!byId_.emplace(id, index).second) Fail(at, "object id " + std::to_string(id) + " is defined twice");
+    }
+
+    std::uint32_t NewObject(Object::Kind kind, std::int32_t id, std::size_t at) {
+        Object o;
+        o.kind = kind;
+        o.id = id;
+        o.offset = static_cast<std::uint32_t>(at);
+        doc_.objects.push_back(o);
+        auto index = static_cast<std::uint32_t>(doc_.objects.size() - 1);
+        Register(id, index, at);
+        return index;
+    }
+
+    // Values of an object are parsed into a scratch list and stored together when it is complete,
+    // so nested objects never interleave with them.
+    void Store(std::uint32_t objectIndex, std::vector<Value>& scratch) {
+        Object& o = doc_.objects[objectIndex];
+        o.firstValue = static_cast<std::uint32_t>(doc_.values.size());
+        o.valueCount = static_cast<std::uint32_t>(scratch.size());
+        std::size_t base = doc_.values.size();
+        doc_.values.insert(doc_.values.end(), scratch.begin(), scratch.end());
+        for (auto& ref : scratchRefs_.back()) pendingRefs_.push_back({base + ref.first, ref.second});
+        scratch.clear();
+    }
+
+    std::uint32_t ObjectRecord(std::uint8_t t, std::size_t at) {
+        if (depth_ >= NrbfReader::kMaxDepth)
+            Fail(at, "records are nested deeper than " + std::to_string(NrbfReader::kMaxDepth));
+        ++depth_;
+        if (scratch_.size() < static_cast<std::size_t>(depth_)) scratch_.emplace_back();
+        scratchRefs_.emplace_back();
+        std::uint32_t index;
+        if (IsClassRecord(t))
+            index = ClassRecord(static_cast<RecordType>(t), at);
+        else if (t == static_cast<std::uint8_t>(RecordType::BinaryObjectString))
+            index = StringRecord(at);
+        else
+            index = ArrayRecord(static_cast<RecordType>(t), at);
+        scratchRefs_.pop_back();
+        --depth_;
+        return index;
+    }
+
+    std::vector<Value>& Scratch() { return scratch_[static_cast<std::size_t>(depth_ - 1)]; }
+
+    std::uint32_t StringRecord(std::size_t at) {
+        std::int32_t id = I32("a string record");
+        std::uint32_t index = NewObject(Object::Kind::String, id, at);
+        doc_.strings.push_back(String("a string"));
+        doc_.objects[index].info = static_cast<std::uint32_t>(doc_.strings.size() - 1);
+        return index;
+    }
+
+    std::uint32_t ClassRecord(RecordType t, std::size_t at) {
+        std::uint32_t metadataIndex;
+        std::int32_t id = I32("a class record");
+        if (t == RecordType::ClassWithId) {
+            std::size_t metaAt = pos_;
+            std::int32_t metadataId = I32("a class record");
+            auto found = metadataById_.find(metadataId);
+            if (found == metadataById_.end())
+                Fail(metaAt, "class record refers to metadata of object " + std::to_string(metadataId) +
+                                 ", which no earlier record defines");
+            metadataIndex = found->second;
+        } else {
+            ClassMetadata meta;
+            meta.name = String("a class name");
+            meta.canonicalName = CanonicalTypeName(meta.name);
+            if (!allow_(meta.canonicalName)) Fail(at, "class '" + meta.name + "' is not a save record type");
+            std::int32_t count = Count("the member count");
+            if (static_cast<std::size_t>(count) > Remaining())
+                Fail(pos_, "the member count (" + std::to_string(count) + ") exceeds the bytes left");
+            meta.memberNames.reserve(static_cast<std::size_t>(count));
+            for (std::int32_t i = 0; i < count; ++i) meta.memberNames.push_back(String("a member name"));
+            meta.hasMemberTypes = t == RecordType::ClassWithMembersAndTypes || t == RecordType::SystemClassWithMembersAndTypes;
+            if (meta.hasMemberTypes) {
+                std::vector<BinaryType> types;
+                types.reserve(static_cast<std::size_t>(count));
+                for (std::int32_t i = 0; i < count; ++i) types.push_back(BinaryTypeCode());
+                meta.memberTypes.reserve(types.size());
+                for (BinaryType type : types) meta.memberTypes.push_back(TypeInfo(type, at));
+            }
+            if (t == RecordType::ClassWithMembersAndTypes || t == RecordType::ClassWithMembers) {
+                meta.libraryId = I32("a class record");
+                UseLibrary(meta.libraryId, at);
+            }
+            doc_.metadata.push_back(std::move(meta));
+            metadataIndex = static_cast<std::uint32_t>(doc_.metadata.size() - 1);
+            metadataById_[id] = metadataIndex;
+        }
+        std::uint32_t index = NewObject(Object::Kind::Class, id, at);
+        doc_.objects[index].info = metadataIndex;
+
+        std::vector<Value>& values = Scratch();
+        std::size_t count = doc_.metadata[metadataIndex].memberNames.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            // Nested records may add metadata, so look it up afresh for each member.
+            const ClassMetadata& m = doc_.metadata[metadataIndex];
+            if (m.hasMemberTypes && m.memberTypes[i].binaryType == BinaryType::Primitive) {
+                values.push_back(Primitive(m.memberTypes[i].primitive));
+                continue;
+            }
+            Slot slot = m.hasMemberTypes ? SlotOf(m.memberTypes[i].binaryType) : Slot::Any;
+            Value v = SlotValue(slot, /*inArray=*/false, values.size());
+            values.push_back(v);
+        }
+        Store(index, values);
+        return index;
+    }
+
+    // One value record: null, reference, boxed primitive or an object written in place.
+    // position: where the value lands in the current scratch list (for references).
+    Value SlotValue(Slot slot, bool inArray, std::size_t position) {
+        std::size_t at = pos_;
+        std::uint8_t t = U8("a value");
+        while (t == static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {
+            Library(at);
+            at = pos_;
+            t = U8("a value");
+        }
+        Value v;
+        v.offset = static_cast<std::uint32_t>(at);
+        switch (static_cast<RecordType>(t)) {
+        case RecordType::ObjectNull: return v;
+        case RecordType::ObjectNullMultiple256:
+        case RecordType::ObjectNullMultiple: {
+            if (!inArray) Fail(at, "a run of nulls stands outside an array");
+            std::int64_t n = t == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256) ? U8("a null run")
+                                                                                            : I32("a null run");
+            if (n <= 0) Fail(at, "a run of " + std::to_string(n) + " nulls");
+            v.kind = Value::Kind::NullRun;
+            v.bits = static_cast<std::uint64_t>(n);
+            return v;
+        }
+        case RecordType::MemberReference: {
+            std::int32_t id = I32("a reference");
+            if (id <= 0) Fail(at, "reference to object id " + std::to_string(id));
+            v.kind = Value::Kind::Object;
+            v.bits = static_cast<std::uint32_t>(id);
+            scratchRefs_.back().emplace_back(position, at);
+            return v;
+        }
+        case RecordType::MemberPrimitiveTyped: {
+            if (slot != Slot::Any) Fail(at, "a boxed primitive stands where the type says otherwise");
+            PrimitiveType type = PrimitiveCode("a boxed primitive");
+            Value p = Primitive(type);
+            p.offset = static_cast<std::uint32_t>(at);
+            return p;
+        }
+        default: break;
+        }
+        bool isString = t == static_cast<std::uint8_t>(RecordType::BinaryObjectString);
+        bool ok = (IsClassRecord(t) && (slot == Slot::Any || slot == Slot::Class)) ||
+                  (IsArrayRecord(t) && (slot == Slot::Any || slot == Slot::Array)) ||
+                  (isString && (slot == Slot::Any || slot == Slot::String));
+        if (!ok) {
+            if (IsClassRecord(t) || IsArrayRecord(t) || isString)
+                Fail(at, "a " + Named(t) + " record stands where its declared type does not allow it");
+            Fail(at, "a " + Named(t) + " record cannot stand in place of a value");
+        }
+        v.kind = Value::Kind::Object;
+        v.bits = ObjectRecord(t, at);
+        return v;
+    }
+
+    std::uint32_t ArrayRecord(RecordType t, std::size_t at) {
+        std::int32_t id = I32("an array record");
+        ArrayInfo info;
+        if (t == RecordType::BinaryArray) {
+            std::size_t typeAt = pos_;
+            std::uint8_t arrayType = U8("an array record");
+            if (arrayType > 5) Fail(typeAt, "array kind " + std::to_string(arrayType) + " is unknown");
+            info.arrayType = static_cast<BinaryArrayType>(arrayType);
+            std::size_t rankAt = pos_;
+            std::int32_t rank = I32("an array record");
+            if (rank < 1 || rank > 32) Fail(rankAt, "array rank " + std::to_string(rank) + " is out of range");
+            bool single = info.arrayType == BinaryArrayType::Single || info.arrayType == BinaryArrayType::Jagged ||
+                          info.arrayType == BinaryArrayType::SingleOffset || info.arrayType == BinaryArrayType::JaggedOffset;
+            if (single && rank != 1) Fail(rankAt, "a single-dimension array has rank " + std::to_string(rank));
+            std::uint64_t total = 1;
+            for (std::int32_t i = 0; i < rank; ++i) {
+                std::int32_t n = Count("an array length");
+                info.lengths.push_back(n);
+                total *= static_cast<std::uint64_t>(n);
+                if (total > 0x7FFFFFFFu) Fail(rankAt, "the array has more than 2^31 elements");
+            }
+            if (info.arrayType == BinaryArrayType::SingleOffset || info.arrayType == BinaryArrayType::JaggedOffset ||
+                info.arrayType == BinaryArrayType::RectangularOffset)
+                for (std::int32_t i = 0; i < rank; ++i) info.lowerBounds.push_back(I32("an array record"));
+            info.length = static_cast<std::uint32_t>(total);
+            info.element = TypeInfo(BinaryTypeCode(), at);
+        } else {
+            info.length = static_cast<std::uint32_t>(Count("an array length"));
+            info.lengths.push_back(static_cast<std::int32_t>(info.length));
+            if (t == RecordType::ArraySinglePrimitive) {
+                info.element.binaryType = BinaryType::Primitive;
+                info.element.primitive = PrimitiveCode("an array record");
+            } else if (t == RecordType::ArraySingleString) {
+                info.element.binaryType = BinaryType::String;
+            } else {
+                info.element.binaryType = BinaryType::Object;
+            }
+        }
+
+        std::uint32_t index = NewObject(Object::Kind::Array, id, at);
+        if (info.element.binaryType == BinaryType::Primitive) {
+            PackPrimitives(info);
+            doc_.arrays.push_back(std::move(info));
+            doc_.objects[index].info = static_cast<std::uint32_t>(doc_.arrays.size() - 1);
+            return index;
+        }
+        Slot slot = SlotOf(info.element.binaryType);
+        std::uint32_t length = info.length;
+        doc_.arrays.push_back(std::move(info));
+        doc_.objects[index].info = static_cast<std::uint32_t>(doc_.arrays.size() - 1);
+
+        std::vector<Value>& values = Scratch();
+        values.reserve(std::min<std::size_t>(length, Remaining()));
+        std::uint64_t filled = 0;
+        while (filled < length) {
+            Value v = SlotValue(slot, /*inArray=*/true, values.size());
+            if (v.kind == Value::Kind::NullRun) {
+                if (v.bits > length - filled)
+                    Fail(v.offset, "a run of " + std::to_string(v.bits) + " nulls runs past the array's " +
+                                       std::to_string(length) + " elements");
+                filled += v.bits;
+            } else {
+                ++filled;
+            }
+            values.push_back(v);
+        }
+        Store(index, values);
+        return index;
+    }
+
+    void PackPrimitives(ArrayInfo& info) {
+        PrimitiveType type = info.element.primitive;
+        int size = PrimitiveSize(type);
+        std::size_t at = pos_;
+        std::size_t minimum = static_cast<std::size_t>(info.length) * static_cast<std::size_t>(size == 0 ? 1 : size);
+        if (minimum > Remaining())
+            Fail(at, "an array of " + std::to_string(info.length) + " " + std::string(PrimitiveName(type)) +
+                         " values needs at least " + std::to_string(minimum) + " bytes, only " +
+                         std::to_string(Remaining()) + " are left");
+        info.packed = true;
+        info.packedBegin = static_cast<std::uint32_t>(doc_.packed.size());
+        if (size > 0) {
+            doc_.packed.insert(doc_.packed.end(), in_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                               in_.begin() + static_cast<std::ptrdiff_t>(pos_ + minimum));
+            pos_ += minimum;
+            return;
+        }
+        for (std::uint32_t i = 0; i < info.length; ++i) {
+            std::uint32_t v = type == PrimitiveType::Char ? Char() : Decimal();
+            for (int b = 0; b < 4; ++b) doc_.packed.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
+        }
+    }
+
+    void Link() {
+        for (const auto& [valueIndex, at] : pendingRefs_) {
+            Value& v = doc_.values[valueIndex];
+            auto id = static_cast<std::int32_t>(v.bits);
+            auto found = byId_.find(id);
+            if (found == byId_.end())
+                Fail(at, "reference to object " + std::to_string(id) + ", which the stream does not contain");
+            v.bits = found->second;
+        }
+        for (const auto& [id, at] : libraryUses_)
+            if (!libraryIds_.count(id)) Fail(at, "library id " + std::to_string(id) + " is never defined");
+        auto root = byId_.find(doc_.rootId);
+        if (root == byId_.end())
+            Fail(1, "the root object " + std::to_string(doc_.rootId) + " is not in the stream");
+        doc_.root = root->second;
+    }
+
+    std::span<const std::uint8_t> in_;
+    const NrbfReader::ClassFilter& allow_;
+    Document& doc_;
+    std::size_t pos_ = 0;
+    int depth_ = 0;
+    std::vector<std::vector<Value>> scratch_;
+    // Per open object: (position in its scratch list, offset) of each reference it holds.
+    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> scratchRefs_;
+    std::vector<std::pair<std::size_t, std::size_t>> pendingRefs_;  // (value index, offset)
+    std::unordered_map<std::int32_t, std::uint32_t> byId_;
+    std::unordered_map<std::int32_t, std::uint32_t> metadataById_;
+    std::vector<std::pair<std::int32_t, std::size_t>> libraryUses_;
+    std::unordered_set<std::int32_t> libraryIds_;
+};
+
+}  // namespace
+
+bool NrbfReader::Read(std::span<const std::uint8_t> bytes, const ClassFilter& allowClass, Document& out,
+                      ReadError& error) {
+    out = Document{};
+    try {
+        Parser(bytes, allowClass, out).Run();
+        return true;
+    } catch (const Failure& f) {
+        error.offset = f.offset;
+        error.reason = f.reason;
+        out = Document{};
+        return false;
+    } catch (const std::bad_alloc&) {
+        error.offset = 0;
+        error.reason = "out of memory";
+        out = Document{};
+        return false;
+    }
+}
+
+ElementCursor::ElementCursor(const Document& doc, const Object& array)
+    : doc_(doc), array_(array), info_(doc.ArrayOf(array)) {}
+
+bool ElementCursor::Next(Value& out) {
+    if (index_ >= info_.length) return false;
+    if (info_.packed) {
+        PrimitiveType type = info_.element.primitive;
+        int size = PrimitiveSize(type);
+        int width = size == 0 ? 4 : size;
+        std::size_t at = info_.packedBegin + static_cast<std::size_t>(index_) * static_cast<std::size_t>(width);
+        std::uint64_t bits = 0;
+        for (int b = 0; b < width; ++b) bits |= static_cast<std::uint64_t>(doc_.packed[at + static_cast<std::size_t>(b)]) << (8 * b);
+        if (type == PrimitiveType::Boolean) bits = bits != 0 ? 1 : 0;
+        out = Value{Value::Kind::Primitive, type, array_.offset, bits};
+        ++index_;
+        return true;
+    }
+    if (runLeft_ > 0) {
+        --runLeft_;
+        ++index_;
+        out = Value{Value::Kind::Null, PrimitiveType::Null, runOffset_, 0};
+        return true;
+    }
+    const Value& v = doc_.ValuesOf(array_)[valueIndex_++];
+    if (v.kind == Value::Kind::NullRun) {
+        runLeft_ = static_cast<std::uint32_t>(v.bits) - 1;
+        runOffset_ = v.offset;
+        out = Value{Value::Kind::Null, PrimitiveType::Null, v.offset, 0};
+    } else {
+        out = v;
+    }
+    ++index_;
+    return true;
+}
+
+}  // namespace game::nrbf

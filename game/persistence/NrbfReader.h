@@ -1,0 +1,36 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "game/persistence/NrbfDocument.h"
+
+namespace game::nrbf {
+
+// What was wrong with a stream, and where.
+struct ReadError {
+    std::size_t offset = 0;
+    std::string reason;
+    // "at byte N: reason"
+    std::string ToString() const;
+};
+
+// Reads a whole MS-NRBF stream into a Document. Bounded: it refuses class names the filter does
+// not know, counts and lengths larger than the remaining input, nesting deeper than kMaxDepth and
+// input larger than kMaxInputBytes, and never allocates more than a small multiple of the input.
+class NrbfReader {
+public:
+    static constexpr std::size_t kMaxInputBytes = 8u << 20;
+    static constexpr int kMaxDepth = 32;
+
+    // True when a class record of this canonical name (see CanonicalTypeName) may be built.
+    using ClassFilter = std::function<bool(std::string_view canonicalName)>;
+
+    static bool Read(std::span<const std::uint8_t> bytes, const ClassFilter& allowClass, Document& out,
+                     ReadError& error);
+};
+
+}  // namespace game::nrbf

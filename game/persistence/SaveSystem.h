@@ -1,0 +1,70 @@
+#pragma once
+#include <cassert>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Log.h"
+#include "game/persistence/SaveCodec.h"
+#include "game/persistence/SaveFiles.h"
+
+namespace game {
+
+// The save store: one record of type T per file in the private data directory, written and read
+// whole, on the calling thread. The path rule does not depend on T, so any store may delete a file
+// that another one wrote.
+template <class T>
+class SaveSystem {
+public:
+    // Same as SaveAsync.
+    static bool Save(const std::string& fileName, const T& data) { return SaveAsync(fileName, data); }
+
+    // Writes data synchronously; when it returns the file is complete and closed. A failed write
+    // leaves the previous file as it was and returns false (the reason is logged).
+    static bool SaveAsync(const std::string& fileName, const T& data) {
+        if (!CheckName(fileName)) return false;
+        std::vector<std::uint8_t> bytes = SaveCodec::Encode(data);
+        return SaveFiles::WriteAtomically(GetFilePath(fileName), bytes);
+    }
+
+    // The record, or empty when there is no file (a first start). A file that exists but cannot be
+    // read is set aside as NAME.sdf.corrupt, logged, and treated as missing.
+    static std::optional<T> Load(const std::string& fileName) {
+        if (!CheckName(fileName)) return std::nullopt;
+        const std::string path = GetFilePath(fileName);
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        switch (SaveFiles::Read(path, bytes, error)) {
+        case SaveFiles::ReadStatus::Missing: return std::nullopt;
+        case SaveFiles::ReadStatus::Failed: SaveFiles::SetAside(path, error); return std::nullopt;
+        case SaveFiles::ReadStatus::Ok: break;
+        }
+        T record{};
+        nrbf::ReadError readError;
+        if (!SaveCodec::Decode(bytes, record, readError)) {
+            SaveFiles::SetAside(path, readError.ToString());
+            return std::nullopt;
+        }
+        return record;
+    }
+
+    // Deletes the file (and a stale temporary one) if it exists; a missing file is not an error.
+    static void DeleteSaveFile(const std::string& fileName) {
+        if (!CheckName(fileName)) return;
+        SaveFiles::Delete(GetFilePath(fileName));
+    }
+
+    // The data directory + "/" + fileName + ".sdf".
+    static std::string GetFilePath(const std::string& fileName) { return SaveFiles::PathFor(fileName); }
+
+private:
+    static bool CheckName(const std::string& fileName) {
+        assert(SaveFiles::IsValidName(fileName) && "save file names are bare names");
+        if (SaveFiles::IsValidName(fileName)) return true;
+        engine::Log::Error("save file name '" + fileName + "' is not a bare file name");
+        return false;
+    }
+};
+
+}  // namespace game

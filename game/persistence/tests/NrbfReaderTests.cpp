@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include "game/persistence/NrbfReader.h"
+#include "game/persistence/SaveCodec.h"
+#include "game/persistence/tests/NrbfTestStreams.h"
+#include "game/persistence/tests/SaveTestSupport.h"
+
+namespace game {
+namespace {
+
+using namespace game::testing;
+using nrbf::BinaryType;
+using nrbf::PrimitiveType;
+using nrbf::RecordType;
+
+const char* kGoldenFiles[] = {"LevelSaves.sdf", "LevelSaves_empty.sdf", "LevelSaves_absent.sdf", "EpisodeData.sdf",
+                              "EpisodeData_fresh.sdf", "GlobalPlayerSettingsData.sdf",
+                              "GlobalPlayerSettingsData_nolayout.sdf", "PlayerInventory.sdf", "PlayerInventory_full.sdf",
+                              "PlayerInventory_grown.sdf"};
+
+TEST(NrbfReaderTest, AcceptsOtherValidArrangementsOfTheSameRecords) {
+    for (const char* file : kGoldenFiles) {
+        SCOPED_TRACE(file);
+        std::vector<std::uint8_t> bytes = ReadBytes(GoldenPath(file));
+        AnySaveRecord expected;
+        nrbf::ReadError error;
+        ASSERT_TRUE(SaveCodec::DecodeAny(bytes, expected, error)) << error.ToString();
+        nrbf::Document doc;
+        ASSERT_TRUE(nrbf::NrbfReader::Read(bytes, SaveCodec::IsKnownClass, doc, error));
+        for (const auto& [name, arrangement] : StandardArrangements(doc)) {
+            SCOPED_TRACE(name);
+            std::vector<std::uint8_t> other = Rearrange(doc, arrangement);
+            AnySaveRecord record;
+            ASSERT_TRUE(SaveCodec::DecodeAny(other, record, error)) << error.ToString();
+            EXPECT_TRUE(record == expected);
+        }
+    }
+}
+
+// GlobalPlayerSettingsData without a layout, member types as given.
+std::vector<std::uint8_t> Settings(const std::vector<MemberDecl>& members, const std::function<void(StreamBuilder&)>& values) {
+    StreamBuilder b;
+    b.Header().Library(2).Class(1, "GlobalPlayerSettingsData", members, 2);
+    values(b);
+    b.End();
+    return b.bytes;
+}
+
+std::vector<MemberDecl> SettingsMembers() {
+    return {Prim("Sensitivity", PrimitiveType::Single), Prim("SoundVolume", PrimitiveType::Single),
+            Prim("IsSoundOn", PrimitiveType::Boolean), Sys("ButtonsPositions", "System.Nullable`1[[ButtonsPositionsStruct]]"),
+            Prim("IsLeftHandMain", PrimitiveType::Boolean)};
+}
+void SettingsValues(StreamBuilder& b) { b.F32(5).F32(1).U8(1).Null().U8(0); }
+
+// A PlayerWeaponData whose bought-attachment dictionary has pairs kinds, every pair holding the same
+// list of items numbers.
+std::vector<std::uint8_t> SharedListWeapon(int pairs, int items) {
+    const std::string list = "System.Collections.Generic.List`1[[System.Int32, mscorlib]]";
+    const std::string pair = "System.Collections.Generic.KeyValuePair`2[[AccessoriesType, Assembly-CSharp],[" + list + ", mscorlib]]";
+    StreamBuilder b;
+    b.Header().Library(2);
+    b.Class(1, "PlayerWeaponData",
+            {Cls("Weapon", "Guid", 2), Obj("ActiveAttachmentsIndex"), Obj("BuyedAttachmentsAccessoriess")}, 2);
+    b.Class(-3, "Guid",
+            {Prim("m_Value0", PrimitiveType::UInt32), Prim("m_Value1", PrimitiveType::UInt32),
+             Prim("m_Value2", PrimitiveType::UInt32), Prim("m_Value3", PrimitiveType::UInt32)},
+            2);
+    b.U32(1).U32(2).U32(3).U32(4).Null().Ref(10);
+    b.Class(10, "System.Collections.Generic.Dictionary`2[[AccessoriesType, Assembly-CSharp],[" + list + ", mscorlib]]",
+            {Prim("Version", PrimitiveType::Int32), Obj("Comparer"), Prim("HashSize", PrimitiveType::Int32), Obj("KeyValuePairs")}, 0);
+    b.I32(pairs).Null().I32(3).Ref(11);
+    b.Record(RecordType::BinaryArray).I32(11).U8(0).I32(1).I32(pairs).U8(3).Str(pair + "[]");
+    for (int i = 0; i < pairs; ++i) {
+        if (i == 0) {
+            b.Class(-20, pair, {Cls("key", "AccessoriesType", 2), Obj("value")}, 0);
+            b.Class(-21, "AccessoriesType", {Prim("value__", PrimitiveType::Int32)}, 2);
+        } else {
+            b.ClassWithId(-100 - 2 * i, -20).ClassWithId(-101 - 2 * i, -21);
+        }
+        b.I32(i).Ref(12);
+    }
+    b.Class(12, list, {Obj("_items"), Prim("_size", PrimitiveType::Int32), Prim("_version", PrimitiveType::Int32)}, 0);
+    b.Ref(13).I32(items).I32(0);
+    b.Record(RecordType::ArraySinglePrimitive).I32(13).I32(items).U8(static_cast<std::uint8_t>(PrimitiveType::Int32));
+    for (int i = 0; i < items; ++i) b.I32(i);
+    b.End();
+    return b.bytes;
+}
+
+std::vector<std::uint8_t> Nested(int depth) {
+    StreamBuilder b;
+    b.Header().Library(2);
+    for (int i = 0; i < depth; ++i) b.Class(i + 1, "LevelSaves", {Obj("OpenedLevels")}, 2);
+    b.Null();
+    b.End();
+    return b.bytes;
+}
+
+TEST(NrbfReaderTest, SharedObjectsDecodeWithinBounds) {
+    AnySaveRecord record;
+    nrbf::ReadError error;
+    ASSERT_TRUE(SaveCodec::DecodeAny(SharedListWeapon(4, 3), record, error)) << error.ToString();
+    const auto& weapon = std::get<PlayerWeaponData>(record);
+    ASSERT_TRUE(weapon.BuyedAttachmentsAccessoriess.has_value());
+    EXPECT_EQ(weapon.BuyedAttachmentsAccessoriess->size(), 4u);
+    EXPECT_EQ(*weapon.BuyedAttachmentsAccessoriess->Find(AccessoriesType::Grip), (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_EQ(weapon.Weapon, (Guid{1, 2, 3, 4}));
+}
+
+TEST(NrbfReaderTest, DamagedAndHostileStreamsAreRefusedWithTheirPlace) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;  // a fragment of the error
+        std::size_t offset;
+    };
+    StreamBuilder header;
+    header.Header();
+    auto with = [](std::function<void(StreamBuilder&)> f) {
+        StreamBuilder b;
+        f(b);
+        return b.bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, "empty", 0},
+        {"no header", with([](auto& b) { b.U8(12).I32(1).I32(1); }), "serialization header", 0},
+        {"version 2.0", with([](auto& b) { b.Record(RecordType::SerializedStreamHeader).I32(1).I32(-1).I32(2).I32(0).End(); }),
+         "version 2.0", 9},
+        {"bytes after the end", with([](auto& b) { b.Header().Library(2).Class(1, "LevelSaves", {Obj("OpenedLevels")}, 2).Null().End().U8(0); }),
+         "follow the end record", 133},
+        {"unknown record", with([](auto& b) { b.Header().U8(99); }), "unknown (99)", 17},
+        {"method call", with([](auto& b) { b.Header().U8(21); }), "MethodCall record cannot stand", 17},
+        {"class outside the list",
+         with([](auto& b) { b.Header().Library(2).Class(1, "System.Diagnostics.Process", {}, 0).End(); }),
+         "'System.Diagnostics.Process' is not a save record type", 93},
+        {"member count beyond the input",
+         with([](auto& b) { b.Header().Library(2).Record(RecordType::ClassWithMembersAndTypes).I32(1).Str("LevelSaves").I32(0x7FFFFFFF); }),
+         "member count", 93 + 1 + 4 + 11 + 4},
+        {"string length beyond the input", with([](auto& b) { b.Header().Record(RecordType::BinaryLibrary).I32(2).U8(0xFF).U8(0x7F); }),
+         "exceeds", 22},
+        {"malformed string length", with([](auto& b) { b.Header().Record(RecordType::BinaryLibrary).I32(2).U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).U8(0x7F); }),
+         "malformed", 22},
+        {"invalid UTF-8", with([](auto& b) { b.Header().Record(RecordType::BinaryLibrary).I32(2).U8(2).U8(0xC3).U8(0x28).End(); }),
+         "UTF-8", 23},
+        {"array length beyond the input",
+         with([](auto& b) { b.Header().Record(RecordType::ArraySinglePrimitive).I32(1).I32(0x7FFFFFFF).U8(8).I32(0); }),
+         "needs at least", 27},
+        {"negative array length",
+         with([](auto& b) { b.Header().Record(RecordType::ArraySingleObject).I32(1).I32(-5); }), "negative", 22},
+        {"null run past the array",
+         with([](auto& b) { b.Header().Record(RecordType::ArraySingleObject).I32(1).I32(3).Record(RecordType::ObjectNullMultiple).I32(4).End(); }),
+         "runs past", 26},
+        {"null run among members",
+         with([](auto& b) { b.Header().Library(2).Class(1, "LevelSaves", {Obj("OpenedLevels")}, 2).Record(RecordType::ObjectNullMultiple256).U8(1).End(); }),
+         "outside an array", 131},
+        {"rank out of range",
+         with([](auto& b) { b.Header().Record(RecordType::BinaryArray).I32(1).U8(2).I32(33); }), "rank 33", 23},
+        {"too many elements",
+         with([](auto& b) { b.Header().Record(RecordType::BinaryArray).I32(1).U8(2).I32(2).I32(0x10000).I32(0x10000); }),
+         "more than 2^31", 23},
+        {"boxed string primitive",
+         with([](auto& b) { b.Header().Library(2).Class(1, "LevelSaves", {Obj("OpenedLevels")}, 2).Record(RecordType::MemberPrimitiveTyped).U8(18); }),
+         "not a value type", 132},
+        {"boxed value against a declared class",
+         with([](auto& b) { b.Header().Library(2).Class(1, "LevelSaves", {Sys("OpenedLevels", "D")}, 2).Record(RecordType::MemberPrimitiveTyped).U8(8).I32(1); }),
+         "boxed primitive", 133},
+        {"nesting too deep", Nested(40), "nested deeper than 32", 0},
+        {"reference to nothing",
+         with([](auto& b) { b.Header().Library(2).Class(1, "LevelSaves", {Obj("OpenedLevels")}, 2).Ref(77).End(); }),
+         "object 77", 131},
+        {"id defined twice",
+         with([](auto& b) { b.Header().Library(2).Class(1, "LevelSaves", {Obj("OpenedLevels")}, 2).Null().ClassWithId(1, 1).Null().End(); }),
+         "defined twice", 132},
+        {"metadata nobody defined", with([](auto& b) { b.Header().ClassWithId(1, 5).End(); }), "metadata of object 5", 22},
+        {"library never defined", with([](auto& b) { b.Header().Class(1, "LevelSaves", {Obj("OpenedLevels")}, 9).Null().End(); }),
+         "library id 9", 17},
+        {"root missing", with([](auto& b) { b.Header(4).Library(2).Class(1, "LevelSaves", {Obj("OpenedLevels")}, 2).Null().End(); }),
+         "root object 4", 1},
+        {"bad decimal",
+         with([](auto& b) { b.Header().Record(RecordType::ArraySinglePrimitive).I32(1).I32(1).U8(5).Str("1e5").End(); }),
+         "not a decimal", 27},
+        {"bad character", with([](auto& b) { b.Header().Record(RecordType::ArraySinglePrimitive).I32(1).I32(1).U8(3).U8(0xFF).End(); }),
+         "character", 27},
+        // Well-formed streams whose content is not a valid record.
+        {"wrong member type",
+         Settings([] {
+             auto m = SettingsMembers();
+             m[0] = Prim("Sensitivity", PrimitiveType::Int32);
+             return m;
+         }(), [](StreamBuilder& b) { b.I32(5).F32(1).U8(1).Null().U8(0); }),
+         "GlobalPlayerSettingsData.Sensitivity: expected Single, found Int32", 0},
+        {"missing member",
+         Settings([] {
+             auto m = SettingsMembers();
+             m.pop_back();
+             return m;
+         }(), [](StreamBuilder& b) { b.F32(5).F32(1).U8(1).Null(); }),
+         "member 'IsLeftHandMain' is missing", 0},
+        {"unknown member",
+         Settings([] {
+             auto m = SettingsMembers();
+             m.push_back(Prim("Cheat", PrimitiveType::Boolean));
+             return m;
+         }(), [](StreamBuilder& b) { SettingsValues(b); b.U8(1); }),
+         "unknown member 'Cheat'", 0},
+        {"object where a value is required",
+         with([](auto& b) { b.Header().Library(2).Class(1, "ChangableObjectData", {Obj("ID"), Prim("State", PrimitiveType::Boolean)}, 2).Null().U8(1).End(); }),
+         "ChangableObjectData.ID: expected class 'System.Guid', found null", 0},
+        {"a cycle",
+         with([](auto& b) {
+             b.Header().Library(2).Class(1, "LevelSaves", {Obj("OpenedLevels")}, 2).Ref(1).End();
+         }),
+         "LevelSaves.OpenedLevels: expected a dictionary, found class 'LevelSaves'", 0},
+        {"root that is no record",
+         with([](auto& b) { b.Header().Class(1, "System.Collections.Generic.List`1[[Guid, Assembly-CSharp]]", {}, 0).End(); }),
+         "not a save record", 17},
+        {"shared list beyond the budget", SharedListWeapon(1000, 1000), "more than the file holds", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnySaveRecord record;
+        nrbf::ReadError error;
+        ASSERT_FALSE(SaveCodec::DecodeAny(c.bytes, record, error));
+        EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.ToString();
+        if (c.offset != 0) {
+            EXPECT_EQ(error.offset, c.offset) << error.ToString();
+        }
+        EXPECT_LE(error.offset, c.bytes.size());
+    }
+}
+
+// One class holding every primitive type, strings, boxed values, every array kind and null records,
+// with a library declared in the middle of the values.
+TEST(NrbfReaderTest, ReadsEveryPrimitiveAndRecordKind) {
+    StreamBuilder b;
+    b.Header(1);
+    b.Class(1, "Everything",
+            {Prim("b", PrimitiveType::Boolean), Prim("u8", PrimitiveType::Byte), Prim("c", PrimitiveType::Char),
+             Prim("d", PrimitiveType::Decimal), Prim("f64", PrimitiveType::Double), Prim("i16", PrimitiveType::Int16),
+             Prim("i32", PrimitiveType::Int32), Prim("i64", PrimitiveType::Int64), Prim("s8", PrimitiveType::SByte),
+             Prim("f32", PrimitiveType::Single), Prim("ts", PrimitiveType::TimeSpan), Prim("dt", PrimitiveType::DateTime),
+             Prim("u16", PrimitiveType::UInt16), Prim("u32", PrimitiveType::UInt32), Prim("u64", PrimitiveType::UInt64),
+             {"str", BinaryType::String, PrimitiveType::Null, {}, 0}, {"again", BinaryType::String, PrimitiveType::Null, {}, 0},
+             Obj("boxed"), {"shorts", BinaryType::PrimitiveArray, PrimitiveType::Int16, {}, 0},
+             {"chars", BinaryType::PrimitiveArray, PrimitiveType::Char, {}, 0}, {"strings", BinaryType::StringArray, PrimitiveType::Null, {}, 0},
+             {"objects", BinaryType::ObjectArray, PrimitiveType::Null, {}, 0}, Obj("grid"), Obj("jagged"), Obj("offset"),
+             Obj("nested"), Obj("nothing")},
+            0);
+    b.U8(1).U8(200).U8(0xC3).U8(0xA9).Str("-12.50");
+    for (std::uint64_t v : {0x4004000000000000ull}) for (int i = 0; i < 8; ++i) b.U8(static_cast<std::uint8_t>(v >> (8 * i)));
+    b.U8(0xFE).U8(0xFF).I32(-3);
+    for (int i = 0; i < 8; ++i) b.U8(i == 0 ? 0xFC : 0xFF);
+    b.U8(0xFB).F32(1.5f);
+    for (int i = 0; i < 8; ++i) b.U8(i == 0 ? 0x10 : 0);  // TimeSpan 16
+    for (int i = 0; i < 8; ++i) b.U8(i == 7 ? 0x48 : 0);  // DateTime
+    b.U8(0xFF).U8(0xFF).U32(4000000000u);
+    for (int i = 0; i < 8; ++i) b.U8(0xFF);
+    b.Record(RecordType::BinaryObjectString).I32(50).Str("h\xC3\xA9llo");
+    b.Ref(50);
+    b.Record(RecordType::MemberPrimitiveTyped).U8(static_cast<std::uint8_t>(PrimitiveType::Int32)).I32(7);
+    b.Ref(60).Ref(61).Ref(62).Ref(64).Ref(65).Ref(66).Ref(68);
+    b.Library(7, "Other").Record(RecordType::ClassWithMembers).I32(70).Str("Nested").I32(1).Str("v").I32(7);
+    b.Record(RecordType::MemberPrimitiveTyped).U8(static_cast<std::uint8_t>(PrimitiveType::Int32)).I32(1);
+    b.Null();
+    b.Record(RecordType::ArraySinglePrimitive).I32(60).I32(3).U8(static_cast<std::uint8_t>(PrimitiveType::Int16));
+    b.U8(1).U8(0).U8(2).U8(0).U8(3).U8(0);
+    b.Record(RecordType::ArraySinglePrimitive).I32(61).I32(2).U8(static_cast<std::uint8_t>(PrimitiveType::Char));
+    b.U8('a').U8(0xE2).U8(0x82).U8(0xAC);
+    b.Record(RecordType::ArraySingleString).I32(62).I32(4);
+    b.Record(RecordType::BinaryObjectString).I32(63).Str("x").Null().Ref(50).Record(RecordType::ObjectNullMultiple256).U8(1);
+    b.Record(RecordType::ArraySingleObject).I32(64).I32(300);
+    b.Record(RecordType::MemberPrimitiveTyped).U8(1).U8(1).Record(RecordType::ObjectNullMultiple).I32(298).Ref(50);
+    b.Record(RecordType::BinaryArray).I32(65).U8(2).I32(2).I32(2).I32(3).U8(0).U8(static_cast<std::uint8_t>(PrimitiveType::Int32));
+    for (int i = 0; i < 6; ++i) b.I32(i * 10);
+    b.Record(RecordType::BinaryArray).I32(66).U8(1).I32(1).I32(2).U8(7).U8(static_cast<std::uint8_t>(PrimitiveType::Int32));
+    b.Ref(67).Null();
+    b.Record(RecordType::ArraySinglePrimitive).I32(67).I32(1).U8(8).I32(9);
+    b.Record(RecordType::BinaryArray).I32(68).U8(3).I32(1).I32(2).I32(5).U8(0).U8(static_cast<std::uint8_t>(PrimitiveType::Byte));
+    b.U8(1).U8(2);
+    b.End();
+
+    nrbf::Document doc;
+    nrbf::ReadError error;
+    ASSERT_TRUE(nrbf::NrbfReader::Read(b.bytes, [](std::string_view) { return true; }, doc, error)) << error.ToString();
+    const nrbf::Object& root = doc.At(doc.root);
+    const nrbf::ClassMetadata& meta = doc.MetadataOf(root);
+    auto member = [&](const char* name) { return doc.ValuesOf(root)[meta.MemberIndex(name)]; };
+    const std::pair<const char*, std::uint64_t> primitives[] = {
+        {"b", 1}, {"u8", 200}, {"c", 0xE9}, {"f64", 0x4004000000000000ull}, {"i16", 0xFFFE}, {"i32", 0xFFFFFFFDull},
+        {"i64", 0xFFFFFFFFFFFFFFFCull}, {"s8", 0xFB}, {"f32", 0x3FC00000}, {"ts", 16}, {"dt", 0x4800000000000000ull},
+        {"u16", 0xFFFF}, {"u32", 4000000000u}, {"u64", ~0ull}};
+    for (const auto& [name, bits] : primitives) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(member(name).kind, nrbf::Value::Kind::Primitive);
+        EXPECT_EQ(member(name).bits, bits);
+    }
+    EXPECT_EQ(doc.decimals.at(member("d").bits), "-12.50");
+    EXPECT_EQ(doc.StringOf(doc.At(member("str").ObjectIndex())), "h\xC3\xA9llo");
+    EXPECT_EQ(member("again").ObjectIndex(), member("str").ObjectIndex());
+    EXPECT_EQ(member("boxed").primitive, PrimitiveType::Int32);
+    EXPECT_EQ(member("nothing").kind, nrbf::Value::Kind::Null);
+    const nrbf::Object& nested = doc.At(member("nested").ObjectIndex());
+    EXPECT_EQ(doc.MetadataOf(nested).name, "Nested");
+    EXPECT_EQ(doc.MetadataOf(nested).libraryId, 7);
+
+    auto elements = [&](const char* name) {
+        std::vector<nrbf::Value> out;
+        nrbf::ElementCursor cursor(doc, doc.At(member(name).ObjectIndex()));
+        nrbf::Value v;
+        while (cursor.Next(v)) out.push_back(v);
+        return out;
+    };
+    auto shorts = elements("shorts");
+    ASSERT_EQ(shorts.size(), 3u);
+    EXPECT_EQ(shorts[2].bits, 3u);
+    auto chars = elements("chars");
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_EQ(chars[1].bits, 0x20ACu);
+    auto strings = elements("strings");
+    ASSERT_EQ(strings.size(), 4u);
+    EXPECT_EQ(doc.StringOf(doc.At(strings[0].ObjectIndex())), "x");
+    EXPECT_EQ(strings[1].kind, nrbf::Value::Kind::Null);
+    EXPECT_EQ(strings[2].ObjectIndex(), member("str").ObjectIndex());
+    EXPECT_EQ(strings[3].kind, nrbf::Value::Kind::Null);
+    auto objects = elements("objects");
+    ASSERT_EQ(objects.size(), 300u);
+    EXPECT_EQ(objects[0].primitive, PrimitiveType::Boolean);
+    EXPECT_EQ(objects[150].kind, nrbf::Value::Kind::Null);
+    EXPECT_EQ(objects[299].ObjectIndex(), member("str").ObjectIndex());
+    auto grid = elements("grid");
+    ASSERT_EQ(grid.size(), 6u);
+    EXPECT_EQ(grid[5].bits, 50u);
+    EXPECT_EQ(doc.ArrayOf(doc.At(member("grid").ObjectIndex())).lengths, (std::vector<std::int32_t>{2, 3}));
+    auto jagged = elements("jagged");
+    ASSERT_EQ(jagged.size(), 2u);
+    EXPECT_EQ(doc.ArrayOf(doc.At(jagged[0].ObjectIndex())).length, 1u);
+    EXPECT_EQ(doc.ArrayOf(doc.At(member("offset").ObjectIndex())).lowerBounds, (std::vector<std::int32_t>{5}));
+    EXPECT_EQ(elements("offset")[1].bits, 2u);
+}
+
+TEST(NrbfReaderTest, CanonicalNamesDropAssemblies) {
+    struct Case {
+        const char* full;
+        const char* canonical;
+    };
+    const Case cases[] = {
+        {"Guid", "Guid"},
+        {"Guid, Assembly-CSharp, Version=0.0.0.0", "Guid"},
+        {"System.Collections.Generic.List`1[[Guid, Assembly-CSharp, Version=0.0.0.0, Culture=neutral]]",
+         "System.Collections.Generic.List`1[[Guid]]"},
+        {"System.Collections.Generic.KeyValuePair`2[[AccessoriesType, A],[System.Collections.Generic.List`1[[System.Int32, "
+         "mscorlib]], mscorlib]][]",
+         "System.Collections.Generic.KeyValuePair`2[[AccessoriesType],[System.Collections.Generic.List`1[[System.Int32]]]][]"},
+        {"Broken`1[[Guid", "Broken`1[[Guid"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nrbf::CanonicalTypeName(c.full), c.canonical);
+}
+
+}  // namespace
+}  // namespace game

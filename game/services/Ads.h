@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Event.h"
+
+#include <functional>
+
+namespace game {
+
+// The advertising service's requests. The game asks through these static events; the service that
+// talks to the advertising SDK listens.
+class Ads {
+public:
+    // The reward callback of a rewarded video, run only when the video was watched to the end.
+    using Reward = std::function<void()>;
+
+    static inline engine::Event<> InterstitialShow;
+    static inline engine::Event<Reward> RewardShow;
+    static inline engine::Event<> InterstitialShowEnd;
+};
+
+} // namespace game

@@ -1,0 +1,19 @@
+#include "game/shop/AIDPackData.h"
+
+#include "engine/platform/Log.h"
+#include "game/player/Player.h"
+
+namespace game {
+
+AIDPackData::~AIDPackData() = default;
+
+void AIDPackData::Add(int count) const {
+    Player* player = Player::Instance();
+    if (!player) {
+        engine::LogError("aid packs " + Name() + " not given: no player profile");
+        return;
+    }
+    player->AddAmmunition(*this, count);
+}
+
+}  // namespace game

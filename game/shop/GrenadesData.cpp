@@ -1,0 +1,19 @@
+#include "game/shop/GrenadesData.h"
+
+#include "engine/platform/Log.h"
+#include "game/player/Player.h"
+
+namespace game {
+
+GrenadesData::~GrenadesData() = default;
+
+void GrenadesData::Add(int count) const {
+    Player* player = Player::Instance();
+    if (!player) {
+        engine::LogError("grenades " + Name() + " not given: no player profile");
+        return;
+    }
+    player->AddAmmunition(*this, count);
+}
+
+}  // namespace game

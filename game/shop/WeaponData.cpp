@@ -1,0 +1,7 @@
+#include "game/shop/WeaponData.h"
+
+namespace game {
+
+WeaponData::~WeaponData() = default;
+
+}  // namespace game
