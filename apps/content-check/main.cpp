@@ -1,6 +1,7 @@
 // content-check [--content DIR]: checks every scene, template and data asset of the content folder
 // (the repository's content/ unless told otherwise). Prints one line per problem and exits 1 if
 // there is any, 0 when the content is sound, 2 on a wrong command line.
+#include "apps/content-check/KeyUses.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/platform/Log.h"
@@ -41,7 +42,9 @@ int main(int argc, char** argv) {
     engine::Log::SetSink([](bool, std::string_view) {});
     game::RegisterGameTypes();
     engine::content::AssetDatabase db(dir);
-    const auto errors = engine::content::ContentCheck::Run(db);
+    auto errors = engine::content::ContentCheck::Run(db);
+    // Every key that content names must have its English and Russian texts.
+    game::CheckLocalizationKeys(db, contentcheck::CollectKeyUses(dir), errors);
     engine::Log::SetSink(nullptr);
 
     for (const auto& e : errors) std::cout << e.ToString() << '\n';

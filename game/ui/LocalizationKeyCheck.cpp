@@ -11,6 +11,11 @@ const std::vector<std::string>& LocalizationKeyFields() {
     // Every class with a key field adds it here when it lands.
     static const std::vector<std::string> fields = {
         "LocalizationText._staticText",
+        "Episode._name",
+        "EpisodeLevel._name",
+        "EpisodeLevel._descriptionLevel",
+        "ShopElement._nameLocalizationKey",
+        "ShopElement._descriptionLocalizationKey",
     };
     return fields;
 }
