@@ -117,19 +117,12 @@ void GameObject::ForEachInSubtree(F&& f, bool includeInactive) const {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    T* found = nullptr;
-    // depth-first, stopping at the first match
-    struct Walk {
-        static T* Run(const GameObject& go, bool inactive) {
-            if (go.IsDestroyed() || (!inactive && !go.activeInHierarchy())) return nullptr;
-            if (T* t = go.GetComponent<T>()) return t;
-            for (Transform* child : go.transform()->children())
-                if (T* t = Run(*child->gameObject(), inactive)) return t;
-            return nullptr;
-        }
-    };
-    found = Walk::Run(*this, includeInactive);
-    return found;
+    // Depth first, stopping at the first match.
+    if (IsDestroyed() || (!includeInactive && !activeInHierarchy_)) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_->children())
+        if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
 }
 
 template <class T>

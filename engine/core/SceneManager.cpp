@@ -172,7 +172,7 @@ Scene* SceneManager::DoLoad(int buildIndex, LoadSceneMode mode) {
     }
     if (!ok) {
         // Nothing of a broken scene stays: its objects go before any of them wakes.
-        for (GameObject* root : raw->roots_) world_.MarkDestroyed(root), world_.destroyQueue_.push_back(root);
+        for (GameObject* root : raw->roots_) world_.Destroy(root);
     }
     world_.EndBatch();
     world_.loadingScene_ = previousLoading;
