@@ -18,7 +18,7 @@
 namespace {
 
 bool LoadDemo(engine::Host& host, engine::content::AssetDatabase& db) {
-    host.world().scenes().SetBuildList(strikeline::BuildSceneList(db));
+    host.world().scenes().SetBuildList(strikeline::DemoSceneList(db));
     return host.world().scenes().LoadScene(0) != nullptr;
 }
 
