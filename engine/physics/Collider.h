@@ -2,7 +2,7 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/physics/PhysicMaterial.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <cstdint>
@@ -34,6 +35,12 @@ public:
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
                         int32_t layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
+    // The same along a ray (a camera's ScreenPointToRay, for instance).
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+                        int32_t layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal) {
+        return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, queryTriggers);
+    }
 
     // Fills results with the colliders touching or inside the sphere, each once, in the order the
     // world reports them; returns how many, never more than results holds.

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
-#include "engine/render/Ray.h"
+#include "engine/math/Ray.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/BoundsMath.h"
+#include "engine/math/Bounds.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
-#include "engine/render/BoundsMath.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/World.h"
-#include "engine/render/BoundsMath.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 
