@@ -19,10 +19,6 @@ namespace {
 constexpr int32_t kArmoryScene = 1;
 constexpr int32_t kDeathMatchScene = 2;
 
-bool TutorialActive() {
-    Player* p = Player::Instance();
-    return p && p->IsActiveTutorial();
-}
 void Show(const engine::Ref<engine::Button>& b, bool visible) {
     if (b) b->gameObject()->SetActive(visible);
 }
@@ -44,7 +40,7 @@ void LevelChanger::Load() {
     std::optional<LevelSaves> saves = SaveSystem<LevelSaves>::Load(_fileName);
     if (saves) {
         if (saves->OpenedLevels) _episodeOpenedLevels = *saves->OpenedLevels;
-        if (TutorialActive()) StartSpecialScene(kArmoryScene);
+        if (Player::TutorialRunning()) StartSpecialScene(kArmoryScene);
         return;
     }
     // The very first run goes straight into the tutorial's first level.
@@ -155,7 +151,7 @@ void LevelChanger::LevelClose() {
         currentLoadScene.reset();
     }
     // While the tutorial runs, every close leads into the armoury.
-    if (TutorialActive()) StartSpecialScene(kArmoryScene);
+    if (Player::TutorialRunning()) StartSpecialScene(kArmoryScene);
 }
 
 void LevelChanger::NextLevelOpened() {

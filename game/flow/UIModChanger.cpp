@@ -12,10 +12,6 @@ namespace {
 void Show(const engine::Ref<engine::GameObject>& o, bool visible) {
     if (o) o->SetActive(visible);
 }
-bool TutorialActive() {
-    Player* p = Player::Instance();
-    return p && p->IsActiveTutorial();
-}
 } // namespace
 
 void UIModChanger::Awake() {
@@ -42,7 +38,7 @@ void UIModChanger::OnSceneLoaded() {
 
 void UIModChanger::OnEndEvent(int, int) {
     Show(_levelEndPanel, true);
-    Show(_replayButtonLevelEnd, SceneContext::IsLoadedData() && !TutorialActive());
+    Show(_replayButtonLevelEnd, SceneContext::IsLoadedData() && !Player::TutorialRunning());
     LevelChanger* changer = LevelChanger::Instance();
     const bool last = changer && changer->IsLastLevelCurrentEpisode();
     Show(_closeButtonEnd, last);
@@ -63,7 +59,7 @@ void UIModChanger::OnSettingsPanelCall(bool) {
     else
         pause->ActivePause();
     Show(_settingsPanel, pause->IsPause());
-    Show(_closeButtonSettings, !TutorialActive());
+    Show(_closeButtonSettings, !Player::TutorialRunning());
 }
 
 void UIModChanger::OnSelectEpisode() {
@@ -84,7 +80,7 @@ void UIModChanger::LayoutEdit() { LayouyEdit.Invoke(); }
 void UIModChanger::LevelCloseMethod() {
     OnCloseLevel();
     LevelClose.Invoke();
-    if (!TutorialActive()) Ads::InterstitialShow.Invoke();
+    if (!Player::TutorialRunning()) Ads::InterstitialShow.Invoke();
 }
 
 void UIModChanger::WeaponaryCloseWithoutAds() {

@@ -82,6 +82,11 @@ public:
     // Null before Init.
     game::PlayerAmmunition* PlayerAmmunition() const { return _playerAmmunition.get(); }
     bool IsActiveTutorial() const { return _isActiveTutorial; }
+    // The profile in use still has its tutorial to play; false while there is no profile.
+    static bool TutorialRunning() {
+        Player* p = Instance();
+        return p && p->IsActiveTutorial();
+    }
 
     STRIKE_REFLECT(Player, engine::Component) {
         r.Field("_name", &Player::_name);
