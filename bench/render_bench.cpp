@@ -5,9 +5,9 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/World.h"
 #include "engine/core/testing/AllocationCounter.h"
-#include "engine/platform/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/desktop/DesktopHost.h"
+#include "engine/host/desktop/DesktopHost.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
 

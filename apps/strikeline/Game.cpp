@@ -5,14 +5,15 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "game/GameTypes.h"
+#include "game/core/RunReset.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/input/InputBindingLoader.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/desktop/DesktopHost.h"
+#include "engine/host/desktop/DesktopHost.h"
 #include "engine/render/Renderer.h"
 
 #include <filesystem>
@@ -49,6 +50,8 @@ void LoadBindings(const std::string& contentDir, engine::InputSystem& input) {
 } // namespace
 
 int RunGame(const Options& o) {
+    // A run in a process that already ran one starts as the first did.
+    game::ResetForNewRun();
     if (!o.dataDir.empty()) engine::Platform::SetPersistentDataPath(o.dataDir);
     if (!o.language.empty()) engine::Platform::SetSystemLanguage(o.language);
     RegisterTypes();

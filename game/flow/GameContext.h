@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
+#include "game/core/RunReset.h"
 
 namespace game {
 
@@ -15,13 +16,13 @@ public:
 
     void Awake() override { context_ = RunContext::touchScreen; }
 
-    // A new run starts on the desktop context (tests start several runs in one process).
-    static void ResetForNewRun() { context_ = RunContext::PC; }
 
     STRIKE_REFLECT(GameContext, engine::Component) { r.Method("SetRunContext", &GameContext::SetRunContext); }
 
 private:
     static inline RunContext context_ = RunContext::PC;
+    // A new run starts on the desktop context.
+    static inline const RunReset::Registration reset_{[](void*) { context_ = RunContext::PC; }};
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/flow/LevelChanger.h"
 
+#include "game/core/RunReset.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -16,6 +17,15 @@
 
 namespace game {
 namespace {
+// Static events outlive the scenes; a new run starts with no listener of the last one, and so does
+// the analytics recorder the automation reads.
+const RunReset::Registration kResetRun{[](void*) {
+    LevelChanger::OpenNewLevel.Clear();
+    kits::analytics::Analytics::ClearRecorded();
+}};
+} // namespace
+
+namespace {
 constexpr int32_t kArmoryScene = 1;
 constexpr int32_t kDeathMatchScene = 2;
 
@@ -25,7 +35,7 @@ void Show(const engine::Ref<engine::Button>& b, bool visible) {
 } // namespace
 
 void LevelChanger::Init() {
-    if (!instance_) instance_ = this;
+    instance_.Claim(this);
     OpenNewLevel.Add(this, &LevelChanger::NextLevelOpened);
     UIModChanger::LevelClose.Add(this, &LevelChanger::LevelClose);
     UIModChanger::SceneLoaded.Add(this, &LevelChanger::LoadSceneUnSubsrcube);

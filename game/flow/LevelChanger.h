@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
+#include "game/core/InstanceSlot.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -88,7 +89,7 @@ private:
     void BeginLoad(int32_t sceneId);
     void Save();
 
-    static inline engine::Ref<LevelChanger> instance_;
+    static inline InstanceSlot<LevelChanger> instance_;
 
     std::vector<engine::Ref<game::SelectLevel>> _levels;
     int32_t _currentLevel = 1;

@@ -6,7 +6,7 @@
 namespace game {
 
 void Pause::Awake() {
-    if (!instance_) instance_ = this;
+    instance_.Claim(this);
     engine::DontDestroyOnLoad(gameObject());
 }
 

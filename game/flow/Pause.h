@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
+#include "game/core/InstanceSlot.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ public:
     }
 
 private:
-    static inline engine::Ref<Pause> instance_;
+    static inline InstanceSlot<Pause> instance_;
     bool _isPause = false;
 };
 

@@ -15,7 +15,7 @@ void Show(const engine::Ref<engine::GameObject>& o, bool visible) {
 } // namespace
 
 void UIModChanger::Awake() {
-    isLocked_ = true;
+    Lock();
     LevelStart.Add(this, &UIModChanger::OnStartEvent);
     LevelEnd.Add(this, &UIModChanger::OnEndEvent);
     SceneLoaded.Add(this, &UIModChanger::OnSceneLoaded);

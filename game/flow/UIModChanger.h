@@ -1,36 +1,15 @@
 #pragma once
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
-
-#include <optional>
+#include "game/core/GameFlowEvents.h"
 
 namespace game {
 
 // The menu's flow hub: owns the game-flow events of the whole run and switches the menu's panels
 // (episode and level lists, preview, loading screen, settings, level end, menu camera) in answer.
-class UIModChanger : public engine::Component {
+// The events are GameFlowEvents', reached here as UIModChanger::LevelStart and so on.
+class UIModChanger : public engine::Component, public GameFlowEvents {
 public:
-    // Game-flow events; created once per process, never cleared.
-    static inline engine::Event<> LevelStart;
-    static inline engine::Event<> SceneLoaded;
-    static inline engine::Event<int, int> LevelEnd;
-    static inline engine::Event<> CallLevelPayment;
-    static inline engine::Event<> LevelClose;
-    static inline engine::Event<> CallCloseLevel;
-    static inline engine::Event<> NextLevelLoad;
-    static inline engine::Event<> ClearCurrentLevelSaves;
-    static inline engine::Event<> ReplayCurrentLevel;
-    static inline engine::Event<bool> SettingsCall;
-    static inline engine::Event<> SelectEpisode;
-    static inline engine::Event<> SelectLevel;
-    static inline engine::Event<> LayouyEdit;
-    static inline engine::Event<bool> CursorState;
-    static inline engine::Event<std::optional<bool>> SpecialCursorDefaultState;
-
-    // False until a hub is created, then true for the rest of the run.
-    static bool IsLocked() { return isLocked_; }
-
     // Panels and buttons, set in the scene; the hub only shows and hides them.
     engine::Ref<engine::GameObject> _levelChanger;
     engine::Ref<engine::GameObject> _episode;
@@ -85,7 +64,6 @@ public:
 
 private:
     void OnCloseLevel();
-    static inline bool isLocked_ = false;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/player/Player.h"
 
+#include "game/core/RunReset.h"
 #include <algorithm>
 #include <cassert>
 
@@ -8,21 +9,18 @@
 
 namespace game {
 namespace {
-engine::Ref<Player>& InstanceRef() {
-    static engine::Ref<Player> instance;
-    return instance;
-}
+const RunReset::Registration kResetMoneyChange{[](void*) { Player::MoneyChange.Clear(); }};
 
 std::string Describe(const WeaponData& weapon) {
     return "weapon " + weapon.Name() + " (" + weapon.Guid().ToHexString() + ")";
 }
 }  // namespace
 
-Player* Player::Instance() { return InstanceRef().get(); }
+Player* Player::Instance() { return instance_.get(); }
 
 void Player::Init() {
     _playerAmmunition = std::make_unique<game::PlayerAmmunition>([this] { AmmunitionChanged(); });
-    if (!InstanceRef()) InstanceRef() = this;
+    if (instance_.Claim(this)) SetCurrentProvider([]() -> Inventory* { return Instance(); });
     Load();
 }
 

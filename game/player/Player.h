@@ -11,9 +11,11 @@
 #include "game/persistence/AccessoriesType.h"
 #include "game/persistence/Guid.h"
 #include "game/persistence/SaveRecords.h"
+#include "game/core/InstanceSlot.h"
 #include "game/player/PlayerAmmunition.h"
 #include "game/shop/AIDPackData.h"
 #include "game/shop/GrenadesData.h"
+#include "game/shop/Inventory.h"
 #include "game/shop/WeaponData.h"
 
 namespace game {
@@ -22,7 +24,7 @@ namespace game {
 // carried weapons, grenade and aid-pack stocks and the tutorial flag, all kept in one save file.
 // Levels reach it through Instance(). Weapon arguments must name catalogue weapons; attachment
 // operations on a weapon the player does not own are refused and logged.
-class Player : public engine::Component {
+class Player : public engine::Component, public Inventory {
 public:
     // The profile in use: taken by the first Init, empty again once that player is destroyed.
     static Player* Instance();
@@ -46,9 +48,9 @@ public:
     void Save();
 
     // Adds value (may be 0) to the money, raises MoneyChange, saves.
-    void AddMoney(int value);
-    void AddAmmunition(const GrenadesData& grenadeType, int value);
-    void AddAmmunition(const AIDPackData& AIDType, int value);
+    void AddMoney(int value) override;
+    void AddAmmunition(const GrenadesData& grenadeType, int value) override;
+    void AddAmmunition(const AIDPackData& AIDType, int value) override;
     // Buys a weapon at its price; false (nothing changes) for a negative price or too little money.
     // Saved at once only when the tutorial is over.
     bool SpendMoney(const WeaponData& weapon);
@@ -103,6 +105,8 @@ public:
     }
 
 private:
+    static inline InstanceSlot<Player> instance_;
+
     void Load();
     void FillFirstStart();
     // The first record of the weapon, or null when it is not owned.

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Event.h"
+#include "game/core/RunReset.h"
 
 #include <functional>
 
@@ -15,6 +16,14 @@ public:
     static inline engine::Event<> InterstitialShow;
     static inline engine::Event<Reward> RewardShow;
     static inline engine::Event<> InterstitialShowEnd;
+
+private:
+    static void Reset(void*) {
+        InterstitialShow.Clear();
+        RewardShow.Clear();
+        InterstitialShowEnd.Clear();
+    }
+    static inline const RunReset::Registration reset_{&Reset};
 };
 
 } // namespace game

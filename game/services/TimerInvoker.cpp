@@ -1,5 +1,6 @@
 #include "game/services/TimerInvoker.h"
 
+#include "game/core/InstanceSlot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -7,8 +8,8 @@
 
 namespace game {
 namespace {
-engine::Ref<TimerInvoker>& instanceRef() {
-    static engine::Ref<TimerInvoker> instance;
+InstanceSlot<TimerInvoker>& instanceRef() {
+    static InstanceSlot<TimerInvoker> instance;
     return instance;
 }
 }  // namespace
@@ -16,8 +17,7 @@ engine::Ref<TimerInvoker>& instanceRef() {
 TimerInvoker* TimerInvoker::Instance() { return instanceRef().get(); }
 
 void TimerInvoker::Awake() {
-    if (instanceRef()) return;
-    instanceRef() = this;
+    if (!instanceRef().Claim(this)) return;
     // Running timers hold on to this invoker; a level load must not take it away from them.
     engine::DontDestroyOnLoad(transform()->root()->gameObject());
 }

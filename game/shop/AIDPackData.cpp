@@ -1,14 +1,14 @@
 #include "game/shop/AIDPackData.h"
 
 #include "engine/platform/Log.h"
-#include "game/player/Player.h"
+#include "game/shop/Inventory.h"
 
 namespace game {
 
 AIDPackData::~AIDPackData() = default;
 
 void AIDPackData::Add(int count) const {
-    Player* player = Player::Instance();
+    Inventory* player = Inventory::Current();
     if (!player) {
         engine::LogError("aid packs " + Name() + " not given: no player profile");
         return;

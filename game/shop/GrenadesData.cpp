@@ -1,14 +1,14 @@
 #include "game/shop/GrenadesData.h"
 
 #include "engine/platform/Log.h"
-#include "game/player/Player.h"
+#include "game/shop/Inventory.h"
 
 namespace game {
 
 GrenadesData::~GrenadesData() = default;
 
 void GrenadesData::Add(int count) const {
-    Player* player = Player::Instance();
+    Inventory* player = Inventory::Current();
     if (!player) {
         engine::LogError("grenades " + Name() + " not given: no player profile");
         return;

@@ -1,8 +1,9 @@
 #include "game/ui/FailedMessagesPresenter.h"
 
+#include "game/core/InstanceSlot.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
-#include "game/flow/UIModChanger.h"
+#include "game/core/GameFlowEvents.h"
 #include "game/ui/GameMessagePresenter.h"
 #include "game/ui/LocalizationManager.h"
 
@@ -10,8 +11,8 @@
 
 namespace game {
 namespace {
-engine::Ref<FailedMessagesPresenter>& instanceRef() {
-    static engine::Ref<FailedMessagesPresenter> instance;
+InstanceSlot<FailedMessagesPresenter>& instanceRef() {
+    static InstanceSlot<FailedMessagesPresenter> instance;
     return instance;
 }
 }  // namespace
@@ -19,10 +20,10 @@ engine::Ref<FailedMessagesPresenter>& instanceRef() {
 FailedMessagesPresenter* FailedMessagesPresenter::Instance() { return instanceRef().get(); }
 
 void FailedMessagesPresenter::Awake() {
-    if (!instanceRef()) instanceRef() = this;
-    UIModChanger::LevelStart.Add(this, &FailedMessagesPresenter::Hide);
-    UIModChanger::LevelEnd.Add(this, &FailedMessagesPresenter::OnLevelEnd);
-    UIModChanger::LevelClose.Add(this, &FailedMessagesPresenter::Hide);
+    instanceRef().Claim(this);
+    GameFlowEvents::LevelStart.Add(this, &FailedMessagesPresenter::Hide);
+    GameFlowEvents::LevelEnd.Add(this, &FailedMessagesPresenter::OnLevelEnd);
+    GameFlowEvents::LevelClose.Add(this, &FailedMessagesPresenter::Hide);
 
     _messageShowTimer = std::make_unique<Timer>(_messageShowSeconds);
     _messageShowTimer->OnTimerFinish.Add(this, &FailedMessagesPresenter::Hide);

@@ -1,14 +1,15 @@
 #include "game/ui/GameMessagePresenter.h"
 
+#include "game/core/InstanceSlot.h"
 #include "engine/core/GameObject.h"
-#include "game/flow/UIModChanger.h"
+#include "game/core/GameFlowEvents.h"
 #include "game/ui/IntExtension.h"
 #include "game/ui/LocalizationManager.h"
 
 namespace game {
 namespace {
-engine::Ref<GameMessagePresenter>& instanceRef() {
-    static engine::Ref<GameMessagePresenter> instance;
+InstanceSlot<GameMessagePresenter>& instanceRef() {
+    static InstanceSlot<GameMessagePresenter> instance;
     return instance;
 }
 constexpr std::string_view kShowMessage = "ShowMessage";
@@ -24,10 +25,10 @@ void ComposeMessage(std::string& out, std::string_view text, int count, char sig
 GameMessagePresenter* GameMessagePresenter::Instance() { return instanceRef().get(); }
 
 void GameMessagePresenter::Awake() {
-    if (!instanceRef()) instanceRef() = this;
-    UIModChanger::LevelStart.Add(this, &GameMessagePresenter::Hide);
-    UIModChanger::LevelEnd.Add(this, &GameMessagePresenter::OnLevelEnd);
-    UIModChanger::LevelClose.Add(this, &GameMessagePresenter::Hide);
+    instanceRef().Claim(this);
+    GameFlowEvents::LevelStart.Add(this, &GameMessagePresenter::Hide);
+    GameFlowEvents::LevelEnd.Add(this, &GameMessagePresenter::OnLevelEnd);
+    GameFlowEvents::LevelClose.Add(this, &GameMessagePresenter::Hide);
 }
 
 void GameMessagePresenter::SetShown(bool shown) {

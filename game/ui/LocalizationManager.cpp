@@ -1,5 +1,6 @@
 #include "game/ui/LocalizationManager.h"
 
+#include "game/core/RunReset.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -76,6 +77,9 @@ const std::string& LocalizationManager::GetText(std::string_view key) {
     }
     return *it;
 }
+
+// A new run loads the table again, in the language it starts with.
+const RunReset::Registration kResetLocalization{[](void*) { LocalizationManager::Reset(); }};
 
 void LocalizationManager::Reset() {
     _localization.Clear();

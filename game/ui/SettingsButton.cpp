@@ -2,8 +2,8 @@
 
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
-#include "game/flow/SceneContext.h"
-#include "game/flow/UIModChanger.h"
+#include "game/core/SceneContextState.h"
+#include "game/core/GameFlowEvents.h"
 
 namespace game {
 
@@ -14,6 +14,6 @@ void SettingsButton::Awake() {
         engine::Log::Error("SettingsButton on " + gameObject()->name() + " has no Button beside it");
 }
 
-void SettingsButton::OnClick() { UIModChanger::SettingsCall.Invoke(SceneContext::IsLoadedData()); }
+void SettingsButton::OnClick() { GameFlowEvents::SettingsCall.Invoke(SceneContextState::IsLoadedData()); }
 
 }  // namespace game

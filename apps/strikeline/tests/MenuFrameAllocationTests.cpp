@@ -4,7 +4,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/testing/AllocationCounter.h"
 #include "engine/core/World.h"
-#include "engine/platform/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "game/persistence/SaveRecords.h"

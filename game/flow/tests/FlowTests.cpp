@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/RunReset.h"
 #include "game/flow/EntryPointMenu.h"
 #include "game/flow/Episode.h"
 #include "game/flow/GameContext.h"
@@ -56,8 +57,7 @@ EpisodeLevel MakeLevel(int number, int scene, uint32_t id) {
 class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Analytics::ClearRecorded();
-        GameContext::ResetForNewRun();
+        game::ResetForNewRun();
         LevelProbe::closes = 0;
         tutorialLevel = MakeLevel(1, kTutorialScene, 100);
         tutorial._guid = Guid{1, 0, 0, 0};
@@ -408,7 +408,7 @@ TEST_F(FlowTest, CloseAfterUnloadSkipsTheLevelsDestroyedListeners) {
 
 TEST(GameContextTest, ElementAppliesTheContextOfItsCreation) {
     engine::testing::HeadlessWorld w;
-    GameContext::ResetForNewRun();
+    game::ResetForNewRun();
     auto makeElement = [] {
         GameObject* pc = GameObject::Create("Pc");
         GameObject* touch = GameObject::Create("Touch");
@@ -433,7 +433,7 @@ TEST(GameContextTest, ElementAppliesTheContextOfItsCreation) {
     world.EndBatch();
     EXPECT_FALSE(pc2->activeSelf());
     EXPECT_TRUE(touch2->activeSelf());
-    GameContext::ResetForNewRun();
+    game::ResetForNewRun();
 }
 
 } // namespace

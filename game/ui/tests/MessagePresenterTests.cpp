@@ -1,4 +1,4 @@
-#include "game/flow/UIModChanger.h"
+#include "game/core/GameFlowEvents.h"
 #include "game/services/TimerInvoker.h"
 #include "game/ui/FailedMessagesPresenter.h"
 #include "game/ui/GameMessagePresenter.h"
@@ -187,9 +187,9 @@ TEST_F(PresenterTest, LevelStartEndAndCloseHideBothPresenters) {
     FailedMessagesPresenter* failed = MakeFailed(2);
     w.Step(kFrame);
     const std::function<void()> raises[] = {
-        [] { UIModChanger::LevelStart.Invoke(); },
-        [] { UIModChanger::LevelEnd.Invoke(0, 0); },
-        [] { UIModChanger::LevelClose.Invoke(); },
+        [] { GameFlowEvents::LevelStart.Invoke(); },
+        [] { GameFlowEvents::LevelEnd.Invoke(0, 0); },
+        [] { GameFlowEvents::LevelClose.Invoke(); },
     };
     for (const auto& raise : raises) {
         game->SearchText(FailedID::TooSoon);

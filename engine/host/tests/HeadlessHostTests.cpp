@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
-#include "engine/platform/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 

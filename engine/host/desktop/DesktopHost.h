@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
-#include "engine/platform/desktop/DesktopHost.h"
+#include "engine/host/desktop/DesktopHost.h"
 
 #include "engine/core/Application.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/desktop/SdlAudioDevice.h"
+#include "engine/host/desktop/SdlAudioDevice.h"
 #include "engine/render/gl/GLRenderBackend.h"
 
 #include <SDL.h>

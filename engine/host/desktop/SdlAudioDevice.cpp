@@ -1,4 +1,4 @@
-#include "engine/platform/desktop/SdlAudioDevice.h"
+#include "engine/host/desktop/SdlAudioDevice.h"
 
 #include "engine/audio/AudioEngine.h"
 

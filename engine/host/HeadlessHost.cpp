@@ -1,4 +1,4 @@
-#include "engine/platform/HeadlessHost.h"
+#include "engine/host/HeadlessHost.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
@@ -6,6 +6,8 @@
 #include "engine/input/Cursor.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
@@ -29,6 +31,11 @@ Host::Host(const HostOptions& options) : options_(options) {
 Host::~Host() = default;
 
 void Host::Start(RenderBackend& backend, AudioDevice* device) {
+    // A run starts from the engine's defaults, whatever an earlier run in this process changed
+    // (the World resets the clocks and application state itself).
+    Screen::Reset();
+    Physics::ResetSettings();
+    LayerMask::ResetLayerNames();
     Screen::SetSize(options_.width, options_.height);
     Screen::SetFullScreen(options_.fullscreen);
     Screen::SetSafeAreaOverride(options_.safeArea);

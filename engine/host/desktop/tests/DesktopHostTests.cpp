@@ -2,7 +2,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/desktop/DesktopHost.h"
+#include "engine/host/desktop/DesktopHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
