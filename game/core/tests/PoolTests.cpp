@@ -56,7 +56,8 @@ TEST(PoolTest, SetActivateReplacesTheActivateCallback) {
     EXPECT_FALSE(a->gameObject()->activeSelf());
 }
 
-// Items whose scene went away are never handed out again, and returning one is harmless.
+// Items whose scene went away are never handed out again, and returning one (destroyed this frame)
+// neither calls it nor queues it.
 TEST(PoolTest, DestroyedItemsAreDroppedNotHandedOut) {
     PoolFixture f(2);
     Pooled* a = f.pool->Get();
@@ -64,11 +65,12 @@ TEST(PoolTest, DestroyedItemsAreDroppedNotHandedOut) {
     f.pool->Return(idle);
     engine::Destroy(idle->gameObject());
     engine::Destroy(a->gameObject());
-    f.world.Step();
-
     f.pool->Return(a);
+    EXPECT_EQ(a->deactivations, 1);  // only the preload's return
     EXPECT_EQ(f.pool->activeCount(), 0u);
     EXPECT_EQ(f.pool->idleCount(), 1u);
+    f.world.Step();
+
     Pooled* fresh = f.pool->Get();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->gameObject()->name(), "Item3");
