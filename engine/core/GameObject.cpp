@@ -36,6 +36,33 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     World::current()->OnAttached(raw);
 }
 
+detail::ChildWalk::ChildWalk(const GameObject& parent)
+    : stack_(World::current()->walkStack_), parent_(parent.transform()), scene_(nullptr), base_(stack_.size()) {
+    for (Transform* child : parent_->children()) stack_.push_back(child->gameObject());
+    next_ = base_;
+    end_ = stack_.size();
+}
+
+detail::ChildWalk::ChildWalk(const Scene* scene, const std::vector<GameObject*>& roots)
+    : stack_(World::current()->walkStack_), parent_(nullptr), scene_(scene), base_(stack_.size()) {
+    stack_.insert(stack_.end(), roots.begin(), roots.end());
+    next_ = base_;
+    end_ = stack_.size();
+}
+
+detail::ChildWalk::~ChildWalk() { stack_.resize(base_); }
+
+GameObject* detail::ChildWalk::Next() {
+    // By index: a nested walk may grow the stack meanwhile.
+    while (next_ < end_) {
+        GameObject* go = stack_[next_++];
+        if (go->IsDestroyed()) continue;
+        const Transform* p = go->transform()->parent();
+        if (parent_ ? p == parent_ : (!p && go->scene() == scene_)) return go;
+    }
+    return nullptr;
+}
+
 std::string GameObject::path() const {
     std::string p;
     for (const Transform* t = transform_; t; t = t->parent()) p.insert(0, "/" + t->gameObject()->name());

@@ -8,9 +8,34 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
 class Transform;
 class World;
+
+namespace detail {
+// The children of an object (or the roots of a scene) as they were when a walk reached them, held
+// on the World's scratch stack so walks may nest (a hook starting another walk) without allocating.
+// Next skips those that have since left (re-parented, moved to another scene) or been destroyed.
+class ChildWalk {
+public:
+    explicit ChildWalk(const GameObject& parent);
+    ChildWalk(const Scene* scene, const std::vector<GameObject*>& roots);
+    ~ChildWalk();
+    ChildWalk(const ChildWalk&) = delete;
+    ChildWalk& operator=(const ChildWalk&) = delete;
+
+    GameObject* Next();
+
+private:
+    std::vector<GameObject*>& stack_;
+    const Transform* parent_;
+    const Scene* scene_;
+    size_t base_;
+    size_t next_;
+    size_t end_;
+};
+} // namespace detail
 
 // A scene object: a name, a tag, a layer, an active flag, a Transform and components.
 // Created through GameObject::Create (in the active scene) or by scene and template loading.
@@ -88,7 +113,8 @@ private:
     friend class Transform;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
-    // Walk of the subtree (this object first) without allocation.
+    // Walk of the subtree (this object first) without allocation. f may change the hierarchy: each
+    // object's children are taken as they are when the walk reaches it, less those since destroyed or moved.
     template <class F>
     void ForEachInSubtree(F&& f, bool includeInactive) const;
 
@@ -112,7 +138,8 @@ template <class F>
 void GameObject::ForEachInSubtree(F&& f, bool includeInactive) const {
     if (IsDestroyed() || (!includeInactive && !activeInHierarchy_)) return;
     f(*this);
-    for (Transform* child : transform_->children()) child->gameObject()->ForEachInSubtree(f, includeInactive);
+    detail::ChildWalk walk(*this);
+    while (GameObject* child = walk.Next()) child->ForEachInSubtree(f, includeInactive);
 }
 
 template <class T>

@@ -34,6 +34,16 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
+    // A destroyed subtree keeps its shape until it is freed: the flush walks it as it was destroyed.
+    if (gameObject()->IsDestroyed()) {
+        Log::Error("SetParent refused: " + gameObject()->name() + " is destroyed");
+        return;
+    }
+    if (parent && parent->gameObject()->IsDestroyed()) {
+        Log::Error("SetParent refused: " + gameObject()->name() + " cannot join destroyed " +
+                   parent->gameObject()->name());
+        return;
+    }
     if (parent && parent->IsChildOf(this)) {
         Log::Error("SetParent refused: " + gameObject()->name() + " cannot become a child of its own descendant " +
                    parent->gameObject()->name());

@@ -16,7 +16,7 @@ class Transform final : public Component {
 public:
     Transform* parent() const { return parent_; }
     // Re-parents; with worldPositionStays the world pose is kept, otherwise the local one.
-    // The object moves into the new parent's scene. Cycles are refused.
+    // The object moves into the new parent's scene. Cycles and destroyed objects (either side) are refused.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* root() const;
     int childCount() const { return static_cast<int>(children_.size()); }

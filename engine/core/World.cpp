@@ -24,11 +24,20 @@ World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
     for (auto& list : phaseLists_) list.reserve(256);
     pendingStart_.reserve(256);
     startScratch_.reserve(256);
+    walkStack_.reserve(256);
     posted_.reserve(64);
     postedRunning_.reserve(64);
+    // Last: other threads may post from now on.
+    std::lock_guard lock(mainThreadMutex_);
+    mainThreadWorld_ = this;
 }
 
 World::~World() {
+    {
+        // From here on other threads' posts find no world instead of this dying one.
+        std::lock_guard lock(mainThreadMutex_);
+        if (mainThreadWorld_ == this) mainThreadWorld_ = nullptr;
+    }
     scenes_->DestroyAll();
     FlushDestroyed();
     for (auto& e : routines_)
@@ -51,7 +60,7 @@ void World::Call(Component* c, void (Component::*hook)(), const char* what) {
 // ---- frame loop ------------------------------------------------------------------------------
 
 void World::Step(float dt) {
-    current_ = this;
+    assert(current_ == this);
     if (dt < 0) dt = 0;
     Time::frameCount_++;
     Time::unscaledDeltaTime_ = dt;
@@ -146,6 +155,13 @@ void World::Post(std::function<void()> fn) {
     posted_.push_back(std::move(fn));
 }
 
+bool World::PostToMainThread(std::function<void()> fn) {
+    std::lock_guard lock(mainThreadMutex_);
+    if (!mainThreadWorld_) return false;
+    mainThreadWorld_->Post(std::move(fn));
+    return true;
+}
+
 void World::RunPosted() {
     {
         std::lock_guard lock(postMutex_);
@@ -183,6 +199,7 @@ void World::Adopt(GameObject* go, Scene* scene) {
 }
 
 void World::SetSceneOfSubtree(GameObject* go, Scene* scene) {
+    // Calls nothing back, so the children cannot change under the loop.
     go->scene_ = scene;
     for (Transform* c : go->transform()->children()) SetSceneOfSubtree(c->gameObject(), scene);
 }
@@ -201,20 +218,36 @@ void World::DontDestroyOnLoad(GameObject* go) {
     SetSceneOfSubtree(root, target);
 }
 
+void World::BeginBatch() {
+    if (batchDepth_++ == 0 && batchPassRunning_) batchStarts_.push_back(batchObjects_.size());
+}
+
 void World::EndBatch() {
     assert(batchDepth_ > 0);
     if (--batchDepth_ > 0) return;
-    // Objects created by Awake go on the list too and are handled in the same pass.
-    for (size_t i = 0; i < batchObjects_.size(); ++i) batchObjects_[i]->inBatch_ = false;
-    for (size_t i = 0; i < batchObjects_.size(); ++i) {
+    // A batch closed by a hook of a running pass handles the objects it added (the end of the list)
+    // and removes them, so the pass it interrupted never sees them.
+    const bool nested = batchPassRunning_;
+    const size_t start = nested ? batchStarts_.back() : 0;
+    if (nested) batchStarts_.pop_back();
+    batchPassRunning_ = true;
+    for (size_t i = start; i < batchObjects_.size(); ++i)
+        if (GameObject* go = batchObjects_[i]) go->inBatch_ = false;
+    for (size_t i = start; i < batchObjects_.size(); ++i) {
         GameObject* go = batchObjects_[i];
-        if (!go->IsDestroyed() && go->activeInHierarchy_) AwakeAndEnable(go);
+        if (go && !go->IsDestroyed() && go->activeInHierarchy_) AwakeAndEnable(go);
     }
-    batchObjects_.clear();
+    batchObjects_.resize(start);
+    batchPassRunning_ = nested;
 }
 
 void World::OnAttached(Component* c) {
     GameObject* go = c->gameObject_;
+    if (go->IsDestroyed()) {
+        // Joins an absent object: absent too, freed with it, never awoken.
+        c->liveness()->destroyed = true;
+        return;
+    }
     if (go->inBatch_) return;
     if (batchDepth_ > 0) {
         go->inBatch_ = true;
@@ -270,21 +303,21 @@ void World::DisableComponent(Component* c) {
 }
 
 void World::RefreshHierarchyActive(GameObject* go, bool parentActive) {
+    // Idempotent: a hook that changes the hierarchy again starts its own walk, and this one then
+    // finds those objects already in the state it would give them.
     const bool now = parentActive && go->activeSelf_;
     if (now == go->activeInHierarchy_) return;
     go->activeInHierarchy_ = now;
-    if (go->inBatch_) {
-        // Still being built: hooks run when the batch closes.
-        for (Transform* child : go->transform()->children()) RefreshHierarchyActive(child->gameObject(), now);
-        return;
+    if (!go->inBatch_) {  // one still being built gets its hooks when the batch closes
+        if (now)
+            Activate(go);
+        else
+            Deactivate(go);
     }
-    if (now)
-        Activate(go);
-    else
-        Deactivate(go);
+    if (go->IsDestroyed()) return;
     // Children read the parent's state as it is after the parent's own hooks.
-    for (Transform* child : go->transform()->children())
-        RefreshHierarchyActive(child->gameObject(), go->activeInHierarchy_);
+    detail::ChildWalk walk(*go);
+    while (GameObject* child = walk.Next()) RefreshHierarchyActive(child, go->activeInHierarchy_);
 }
 
 void World::Activate(GameObject* go) {
@@ -292,7 +325,9 @@ void World::Activate(GameObject* go) {
 }
 
 void World::Deactivate(GameObject* go) {
-    for (size_t i = 0; i < go->components_.size(); ++i) {
+    // Index loop: hooks may add components. One that reactivates the object ends this pass; the
+    // activation has already enabled the rest again.
+    for (size_t i = 0; i < go->components_.size() && !go->activeInHierarchy_; ++i) {
         Component* c = go->components_[i].get();
         StopRoutines(c);
         if (c->enabledCalled_) DisableComponent(c);
@@ -317,73 +352,102 @@ void World::Destroy(Object* object) {
     componentDestroyQueue_.push_back(c);
 }
 
-void World::MarkDestroyed(GameObject* go) {
+void World::MarkSubtree(GameObject* go) {
+    // Calls nothing back, so the hierarchy cannot change under the loops.
     go->liveness()->destroyed = true;
-    for (auto& c : go->components_) {
-        StopRoutines(c.get());
-        c->liveness()->destroyed = true;
-    }
-    for (Transform* child : go->transform()->children()) MarkDestroyed(child->gameObject());
+    for (auto& c : go->components_) c->liveness()->destroyed = true;
+    for (Transform* child : go->transform()->children()) MarkSubtree(child->gameObject());
+}
+
+void World::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* child : go->transform()->children()) CollectSubtree(child->gameObject(), out);
+}
+
+void World::MarkDestroyed(GameObject* go) {
+    // Every flag first: ending a routine runs its destructors, which must find the subtree absent.
+    MarkSubtree(go);
+    StopRoutinesOfSubtree(go);
+}
+
+void World::StopRoutinesOfSubtree(GameObject* go) {
+    // A destroyed subtree keeps its shape (SetParent refuses it) but may gain components: index loops.
+    for (size_t i = 0; i < go->components_.size(); ++i) StopRoutines(go->components_[i].get());
+    const auto& children = go->transform()->children();
+    for (size_t i = 0; i < children.size(); ++i) StopRoutinesOfSubtree(children[i]->gameObject());
 }
 
 void World::FlushDestroyed() {
+    if (flushing_) return;  // a hook of the flush cannot start another one
+    flushing_ = true;
+    // Queue order is safe: anything queued was alive when it was queued, and whatever is destroyed
+    // later with it (its object, an ancestor) is queued after it.
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
-        std::vector<Object*> components;
-        components.swap(componentDestroyQueue_);
-        for (Object* o : components) {
-            auto* c = static_cast<Component*>(o);
-            GameObject* go = c->gameObject_;
-            if (c->enabledCalled_) DisableComponent(c);
-            if (c->awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
-            for (auto& s : pendingStart_)
-                if (s == c) s = nullptr;
-            auto& list = go->components_;
-            for (size_t i = 0; i < list.size(); ++i)
-                if (list[i].get() == c) {
-                    list.erase(list.begin() + static_cast<long>(i));
-                    break;
-                }
-        }
-        std::vector<GameObject*> objects;
-        objects.swap(destroyQueue_);
-        for (GameObject* go : objects) {
-            // OnDisable for the whole subtree, then OnDestroy, then the memory.
-            std::vector<GameObject*> subtree;
-            std::vector<GameObject*> stack{go};
-            while (!stack.empty()) {
-                GameObject* g = stack.back();
-                stack.pop_back();
-                subtree.push_back(g);
-                auto& ch = g->transform()->children();
-                for (size_t i = ch.size(); i-- > 0;) stack.push_back(ch[i]->gameObject());
-            }
-            for (GameObject* g : subtree)
-                for (auto& c : g->components_)
-                    if (c->enabledCalled_) DisableComponent(c.get());
-            for (GameObject* g : subtree)
-                for (auto& c : g->components_)
-                    if (c->awoken_ && !dynamic_cast<Transform*>(c.get())) Call(c.get(), &Component::OnDestroy, "OnDestroy");
-            // Detach the top object from its parent or scene.
-            Transform* t = go->transform();
-            if (Transform* p = t->parent_) {
-                auto& siblings = p->children_;
-                siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
-                t->parent_ = nullptr;
-            } else if (go->scene_) {
-                auto& roots = go->scene_->roots_;
-                roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
-            }
-            for (GameObject* g : subtree) {
-                for (auto& c : g->components_)
-                    for (auto& s : pendingStart_)
-                        if (s == c.get()) s = nullptr;
-                for (auto& b : batchObjects_)
-                    if (b == g) b = nullptr;
-            }
-            for (size_t i = subtree.size(); i-- > 0;) delete subtree[i];
-        }
+        componentFlush_.swap(componentDestroyQueue_);
+        for (size_t i = 0; i < componentFlush_.size(); ++i) FreeComponent(static_cast<Component*>(componentFlush_[i]));
+        componentFlush_.clear();
+        objectFlush_.swap(destroyQueue_);
+        for (size_t i = 0; i < objectFlush_.size(); ++i) FreeSubtree(objectFlush_[i]);
+        objectFlush_.clear();
     }
-    batchObjects_.erase(std::remove(batchObjects_.begin(), batchObjects_.end(), nullptr), batchObjects_.end());
+    if (!batchPassRunning_)
+        batchObjects_.erase(std::remove(batchObjects_.begin(), batchObjects_.end(), nullptr), batchObjects_.end());
+    flushing_ = false;
+}
+
+void World::ForgetStart(Component* c) {
+    if (!c->startQueued_) return;
+    for (auto& s : pendingStart_)
+        if (s == c) s = nullptr;
+}
+
+void World::FreeComponent(Component* c) {
+    if (c->enabledCalled_) DisableComponent(c);
+    if (c->awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
+    ForgetStart(c);
+    auto& list = c->gameObject_->components_;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == c) {
+            list.erase(list.begin() + static_cast<long>(i));
+            break;
+        }
+}
+
+void World::FreeSubtree(GameObject* go) {
+    // OnDisable for the whole subtree, then OnDestroy, then the memory. The subtree keeps its shape
+    // (SetParent refuses destroyed objects); components added by the hooks are born destroyed and
+    // owe none, and the index loops survive them.
+    subtreeFlush_.clear();
+    CollectSubtree(go, subtreeFlush_);
+    for (size_t i = 0; i < subtreeFlush_.size(); ++i) {
+        GameObject* g = subtreeFlush_[i];
+        for (size_t k = 0; k < g->components_.size(); ++k)
+            if (Component* c = g->components_[k].get(); c->enabledCalled_) DisableComponent(c);
+    }
+    for (size_t i = 0; i < subtreeFlush_.size(); ++i) {
+        GameObject* g = subtreeFlush_[i];
+        for (size_t k = 0; k < g->components_.size(); ++k)
+            if (Component* c = g->components_[k].get(); c->awoken_ && !dynamic_cast<Transform*>(c))
+                Call(c, &Component::OnDestroy, "OnDestroy");
+    }
+    // Detach the top object from its parent or scene.
+    Transform* t = go->transform();
+    if (Transform* p = t->parent_) {
+        auto& siblings = p->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+        t->parent_ = nullptr;
+    } else if (go->scene_) {
+        auto& roots = go->scene_->roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+    }
+    for (GameObject* g : subtreeFlush_) {
+        for (auto& c : g->components_) ForgetStart(c.get());
+        if (!batchObjects_.empty())
+            for (auto& b : batchObjects_)
+                if (b == g) b = nullptr;
+    }
+    for (size_t i = subtreeFlush_.size(); i-- > 0;) delete subtreeFlush_[i];
+    subtreeFlush_.clear();
 }
 
 GameObject* World::FindByPath(std::string_view path) const {
@@ -412,26 +476,38 @@ GameObject* World::FindByPath(std::string_view path) const {
 
 // ---- application notifications ---------------------------------------------------------------
 
-void World::Notify(const std::function<void(Component&)>& f) {
-    std::vector<Component*> targets;
+void World::Notify(const char* what, const std::function<void(Component&)>& f) {
+    // A notification sent from a hook stacks its targets above these.
+    const size_t base = notifyTargets_.size();
     ForEachGameObject([&](GameObject& go) {
         for (auto& c : go.components())
-            if (c->enabled_ && c->awoken_ && !c->IsDestroyed()) targets.push_back(c.get());
+            if (c->enabled_ && c->awoken_ && !c->IsDestroyed()) notifyTargets_.push_back(c.get());
     });
-    for (Component* c : targets)
-        if (!c->IsDestroyed()) f(*c);
+    const size_t end = notifyTargets_.size();
+    for (size_t i = base; i < end; ++i) {
+        Component* c = notifyTargets_[i];
+        if (c->IsDestroyed()) continue;
+        try {
+            f(*c);
+        } catch (const std::exception& e) {
+            Log::Error(std::string(what) + " of " + c->gameObject()->name() + " failed: " + e.what());
+        } catch (...) {
+            Log::Error(std::string(what) + " of " + c->gameObject()->name() + " failed");
+        }
+    }
+    notifyTargets_.resize(base);
 }
 
 void World::SendApplicationPause(bool paused) {
     Application::paused_ = paused;
-    Notify([&](Component& c) { c.OnApplicationPause(paused); });
+    Notify("OnApplicationPause", [&](Component& c) { c.OnApplicationPause(paused); });
 }
 void World::SendApplicationFocus(bool focused) {
     Application::focused_ = focused;
-    Notify([&](Component& c) { c.OnApplicationFocus(focused); });
+    Notify("OnApplicationFocus", [&](Component& c) { c.OnApplicationFocus(focused); });
 }
 void World::SendApplicationQuit() {
-    Notify([&](Component& c) { c.OnApplicationQuit(); });
+    Notify("OnApplicationQuit", [&](Component& c) { c.OnApplicationQuit(); });
 }
 
 } // namespace engine

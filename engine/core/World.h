@@ -27,6 +27,8 @@ public:
 // The running engine: objects, the frame loop, routines, scenes and the main-thread queue.
 // One World is current at a time; the static helpers (Destroy, FindObjectOfType, ...) use it.
 //
+// Walks that call hooks take each child or component list as reached, skipping what hooks since moved or destroyed.
+//
 // A frame: input -> starts -> fixed steps (FixedUpdate, systems' fixed step, fixed-step routines)
 //   -> starts -> Update -> routines -> async completions and posted work -> LateUpdate -> render
 //   -> deferred destruction.
@@ -37,6 +39,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // Main thread only.
     static World* current() { return current_; }
 
     // Advances one frame by dt real seconds (scaled by the time scale for game time).
@@ -48,6 +51,9 @@ public:
 
     // Thread-safe: fn runs on the main thread in a following frame, in posting order.
     void Post(std::function<void()> fn);
+    // For other threads (an SDK's callbacks), which must not read current(): hands fn to the running
+    // World's queue, or drops it and answers false when none runs (between runs, at shutdown).
+    static bool PostToMainThread(std::function<void()> fn);
 
     // Creates an object in the given scene (or the active one, or the one being loaded).
     GameObject* CreateGameObject(std::string name, Scene* scene = nullptr);
@@ -57,11 +63,15 @@ public:
     void DontDestroyOnLoad(GameObject* object);
 
     // While a batch is open, Awake/OnEnable of new objects wait; closing the outermost batch runs
-    // them in creation order, so every Awake of a load or instantiation precedes its Starts.
-    void BeginBatch() { ++batchDepth_; }
+    // them in creation order, so every Awake of a load or instantiation precedes its Starts. A batch
+    // opened and closed by one of those hooks (an Awake instantiating a template) runs its own objects
+    // as it closes.
+    void BeginBatch();
     void EndBatch();
 
     // Every live object of every loaded scene (and the survivors), roots first in scene order.
+    // f may change the hierarchy: each scene's roots and each object's children are taken as they are
+    // when the walk reaches them, less those since destroyed or moved.
     template <class F>
     void ForEachGameObject(F&& f, bool includeInactive = false) const;
     template <class T>
@@ -83,6 +93,7 @@ private:
     friend class Component;
     friend class Transform;
     friend class SceneManager;
+    friend class detail::ChildWalk;
 
     // Object lifecycle plumbing.
     void Adopt(GameObject* go, Scene* scene);
@@ -94,8 +105,13 @@ private:
     void AwakeAndEnable(GameObject* go);
     void RefreshHierarchyActive(GameObject* go, bool parentActive);
     void MarkDestroyed(GameObject* go);
+    static void MarkSubtree(GameObject* go);
+    static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);  // this object first, depth first
+    void StopRoutinesOfSubtree(GameObject* go);
     void FlushDestroyed();
-    void FreeObject(GameObject* go);
+    void FreeComponent(Component* c);
+    void FreeSubtree(GameObject* go);
+    void ForgetStart(Component* c);
     void FlushStarts();
     void RunPhase(int phase);
     void Compact(int phase);
@@ -110,12 +126,16 @@ private:
     void CompactRoutines();
 
     void RunPosted();
-    // Every enabled, awake component of an active object.
-    void Notify(const std::function<void(Component&)>& f);
+    // Every enabled, awake component of an active object, chosen before the first is told.
+    void Notify(const char* what, const std::function<void(Component&)>& f);
     static void SetSceneOfSubtree(GameObject* go, Scene* scene);
     static void Call(Component* c, void (Component::*hook)(), const char* what);
 
+    // Main thread only; set by the constructor, cleared by the destructor.
     static inline World* current_ = nullptr;
+    // The World other threads post to; guarded by mainThreadMutex_.
+    static inline std::mutex mainThreadMutex_;
+    static inline World* mainThreadWorld_ = nullptr;
 
     std::unique_ptr<SceneManager> scenes_;
     std::vector<WorldSystem*> systems_;
@@ -124,9 +144,18 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
     std::vector<GameObject*> batchObjects_;
+    std::vector<size_t> batchStarts_;  // where each batch opened by a running pass's hooks begins
+    bool batchPassRunning_ = false;
     int batchDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Object*> componentDestroyQueue_;
+    // Scratch kept between frames so that walks and flushes allocate nothing once warm.
+    mutable std::vector<GameObject*> walkStack_;  // ChildWalk snapshots, stacked as walks nest
+    std::vector<GameObject*> objectFlush_;
+    std::vector<Object*> componentFlush_;
+    std::vector<GameObject*> subtreeFlush_;
+    std::vector<Component*> notifyTargets_;  // stacked as notifications nest
+    bool flushing_ = false;
     std::vector<std::unique_ptr<detail::RoutineEntry>> routines_;
     uint64_t nextRoutineId_ = 1;
     bool routinesDirty_ = false;
@@ -153,7 +182,9 @@ template <class F>
 void World::ForEachGameObject(F&& f, bool includeInactive) const {
     auto walk = [&](const Scene* s) {
         if (!s) return;
-        for (GameObject* root : s->roots_) root->ForEachInSubtree([&](const GameObject& go) { f(const_cast<GameObject&>(go)); }, includeInactive);
+        detail::ChildWalk roots(s, s->roots_);
+        while (GameObject* root = roots.Next())
+            root->ForEachInSubtree([&](const GameObject& go) { f(const_cast<GameObject&>(go)); }, includeInactive);
     };
     for (int i = 0; i < scenes_->sceneCount(); ++i) walk(scenes_->GetSceneAt(i));
     walk(scenes_->dontDestroyOnLoadScene());

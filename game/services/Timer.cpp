@@ -25,12 +25,12 @@ Timer::Timer(float seconds) { SetTime(seconds); }
 
 Timer::~Timer() {
     if (_destroyedFlag) *_destroyedFlag = true;
-    if (TimerInvoker* invoker = TimerInvoker::Instance()) invoker->OnOneSecondTick.RemoveAll(&_tickTarget);
+    if (TimerInvoker* invoker = TimerInvoker::Instance()) invoker->OnOneSecondTick.RemoveAll(this);
 }
 
 void Timer::Unsubscribe() {
     if (TimerInvoker* invoker = TimerInvoker::Instance())
-        invoker->OnOneSecondTick.Remove(&_tickTarget, &TickTarget::OnTick);
+        invoker->OnOneSecondTick.Remove(this, &Timer::Tick);
 }
 
 void Timer::SetTime(float seconds) {
@@ -54,7 +54,7 @@ void Timer::Start() {
         engine::LogError("a timer was started with no TimerInvoker in the game; it will not count");
         return;
     }
-    invoker->OnOneSecondTick.Add(&_tickTarget, &TickTarget::OnTick);
+    invoker->OnOneSecondTick.Add(_lifetime, this, &Timer::Tick);
 }
 
 void Timer::Stop() { Unsubscribe(); }

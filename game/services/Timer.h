@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Event.h"
-#include "engine/core/Object.h"
 
 namespace game {
 
@@ -30,13 +29,6 @@ public:
     engine::Event<> OnTimerFinish;
 
 private:
-    // Stands for the timer in the tick event: as an engine object it is skipped by a raise that is
-    // already running when the timer is destroyed.
-    struct TickTarget : engine::Object {
-        explicit TickTarget(Timer* owner) : timer(owner) {}
-        Timer* timer;
-        void OnTick() { timer->Tick(); }
-    };
     // Lets a raise find out that a listener destroyed this timer.
     struct AliveScope;
 
@@ -44,7 +36,8 @@ private:
     void Unsubscribe();
 
     float _remainingSeconds = 0;
-    TickTarget _tickTarget{this};
+    // Skips this timer in a tick raise already running when it is destroyed.
+    engine::Lifetime _lifetime;
     bool* _destroyedFlag = nullptr;
 };
 

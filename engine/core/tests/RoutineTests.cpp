@@ -13,7 +13,9 @@ struct Host : Component {
     Routine Blink(float seconds) {
         log.push_back("begin");
         co_await WaitForSeconds(seconds);
-        log.push_back("after " + std::to_string(Time::frameCount()));
+        std::string line = "after ";
+        line += std::to_string(Time::frameCount());
+        log.push_back(std::move(line));
     }
     Routine Realtime(float seconds) {
         co_await WaitForSecondsRealtime(seconds);

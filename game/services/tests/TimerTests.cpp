@@ -32,6 +32,13 @@ struct Journal {
         return s;
     }
     std::vector<std::string> Take() { return std::exchange(lines, {}); }
+    // "who value", e.g. "first 1".
+    static std::string Said(const char* who, float v) {
+        std::string s = who;
+        s += ' ';
+        s += Number(v);
+        return s;
+    }
 };
 
 class TimerTest : public ::testing::Test {
@@ -146,12 +153,12 @@ TEST_F(TimerTest, ChangesDuringATickRaiseApplyFromTheNextTick) {
     Timer first(2), second(2), late(2);
     std::vector<std::string> seen;
     first.OnTimerValueChange.Add([&](float v) {
-        seen.push_back("first " + Journal::Number(v));
+        seen.push_back(Journal::Said("first", v));
         second.Stop();  // still in this raise's list
         late.Start();   // not in this raise's list
     });
-    second.OnTimerValueChange.Add([&](float v) { seen.push_back("second " + Journal::Number(v)); });
-    late.OnTimerValueChange.Add([&](float v) { seen.push_back("late " + Journal::Number(v)); });
+    second.OnTimerValueChange.Add([&](float v) { seen.push_back(Journal::Said("second", v)); });
+    late.OnTimerValueChange.Add([&](float v) { seen.push_back(Journal::Said("late", v)); });
     first.Start();
     second.Start();
     Tick();
@@ -170,7 +177,7 @@ TEST_F(TimerTest, TimerDestroyedByAListenerIsSkippedSafely) {
         own.reset();    // the owner drops the timer from inside its own finish
         other.reset();  // and another one that is still due in this raise
     });
-    other->OnTimerValueChange.Add([&](float v) { seen.push_back("other " + Journal::Number(v)); });
+    other->OnTimerValueChange.Add([&](float v) { seen.push_back(Journal::Said("other", v)); });
     own->Start();
     other->Start();
     Tick();
