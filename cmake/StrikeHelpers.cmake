@@ -5,21 +5,28 @@ function(strike_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# strike_test(NAME SOURCES... [DEPS libs...] [PREFIX text]): one GoogleTest executable, cases registered
-# with CTest (their names starting with PREFIX when given).
+# strike_test(NAME SOURCES... [DEPS libs...] [PREFIX text] [THREADS]): one GoogleTest executable, cases
+# registered with CTest (their names starting with PREFIX when given). THREADS marks a suite whose code
+# runs on other threads: its cases get the label "threads", and the tsan preset builds and runs exactly
+# those (the target thread_tests).
 function(strike_test name)
   if(NOT STRIKE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "PREFIX" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE STRIKE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              STRIKE_CONTENT_DIR="${STRIKE_CONTENT_DIR}")
+  set(properties TIMEOUT 300)
+  if(ARG_THREADS)
+    list(APPEND properties LABELS threads)
+    set_property(GLOBAL APPEND PROPERTY STRIKE_THREAD_TEST_TARGETS ${name})
+  endif()
   if(ARG_PREFIX)
-    gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
   endif()
 endfunction()
 

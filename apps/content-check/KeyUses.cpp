@@ -1,8 +1,7 @@
 #include "apps/content-check/KeyUses.h"
 
+#include "engine/content/JsonValue.h"
 #include "engine/content/Reflect.h"
-
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -11,22 +10,23 @@
 namespace contentcheck {
 namespace {
 namespace fs = std::filesystem;
-using nlohmann::json;
+using engine::content::JsonValue;
 
 // The fields of one authored record ({"type", "fields"}) that hold keys.
-void CollectFields(const std::string& file, const std::string& object, const json& record,
+void CollectFields(const std::string& file, const std::string& object, const JsonValue& record,
                    std::vector<game::LocalizationKeyUse>& out) {
-    if (!record.is_object() || !record.contains("type") || !record["type"].is_string()) return;
-    const auto* type = engine::content::TypeRegistry::Get().Find(record["type"].get<std::string>());
-    auto fields = record.find("fields");
-    if (!type || fields == record.end() || !fields->is_object()) return;  // the loader reports these
+    const JsonValue* typeName = record.Find("type");
+    if (!typeName || !typeName->isString()) return;
+    const auto* type = engine::content::TypeRegistry::Get().Find(typeName->stringValue());
+    const JsonValue* fields = record.Find("fields");
+    if (!type || !fields || !fields->isObject()) return;  // the loader reports these
     std::vector<std::pair<const engine::content::TypeInfo*, const engine::content::FieldInfo*>> all;
     type->AllFields(all);
     for (const auto& [declaredBy, field] : all) {
-        auto value = fields->find(field->name);
-        if (value == fields->end() || !value->is_string()) continue;
+        const JsonValue* value = fields->Find(field->name);
+        if (!value || !value->isString()) continue;
         if (!game::IsLocalizationKeyField(declaredBy->name, field->name)) continue;
-        out.push_back({file, object, declaredBy->name + "." + field->name, value->get<std::string>()});
+        out.push_back({file, object, declaredBy->name + "." + field->name, value->stringValue()});
     }
 }
 } // namespace
@@ -41,16 +41,19 @@ std::vector<game::LocalizationKeyUse> CollectKeyUses(const std::string& contentD
         std::ifstream in(it->path());
         std::stringstream text;
         text << in.rdbuf();
-        const json doc = json::parse(text.str(), nullptr, false, true);
-        if (doc.is_discarded() || !doc.is_object()) continue;  // the content check reports bad JSON
-        if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array()) {
-            for (const json& o : *objects) {
-                if (!o.is_object() || !o.contains("components") || !o["components"].is_array()) continue;
-                const std::string id = o.value("id", std::string());
-                for (const json& c : o["components"]) CollectFields(file, id, c, uses);
+        JsonValue doc;
+        engine::content::JsonError ignored;
+        // The content check reports bad JSON.
+        if (!JsonValue::Parse(text.str(), doc, ignored) || !doc.isObject()) continue;
+        if (const JsonValue* objects = doc.Find("objects"); objects && objects->isArray()) {
+            for (const JsonValue& o : objects->items()) {
+                const JsonValue* components = o.Find("components");
+                if (!components || !components->isArray()) continue;
+                const std::string id = o.StringOr("id", "");
+                for (const JsonValue& c : components->items()) CollectFields(file, id, c, uses);
             }
         } else {
-            CollectFields(file, doc.value("type", std::string()), doc, uses);
+            CollectFields(file, doc.StringOr("type", ""), doc, uses);
         }
     }
     return uses;

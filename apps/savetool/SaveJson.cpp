@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <unordered_set>
-#include <nlohmann/json.hpp>
+
+#include "engine/content/JsonValue.h"
 
 namespace savetool {
 namespace {
@@ -13,9 +13,8 @@ namespace {
 using game::AccessoriesType;
 using game::SaveMap;
 using game::Uuid;
-
-// Floats parse straight to float32, so a shortest text comes back as the float it was written from.
-using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+using engine::content::JsonMember;
+using engine::content::JsonValue;
 
 // ---------------------------------------------------------------------------------------------
 // Writing
@@ -30,7 +29,11 @@ public:
     void Emit(std::int32_t v, int) { text += std::to_string(v); }
     void Emit(std::uint32_t v, int) { text += std::to_string(v); }
     void Emit(AccessoriesType v, int) { text += std::to_string(static_cast<std::int32_t>(v)); }
-    void Emit(const Uuid& v, int) { text += "\"" + v.ToString() + "\""; }
+    void Emit(const Uuid& v, int) {
+        text += '"';
+        text += v.ToString();
+        text += '"';
+    }
     void Emit(float v, int) {
         if (std::isnan(v)) {
             text += "\"NaN\"";
@@ -125,6 +128,20 @@ public:
         }
         throw Failure{where + ": " + what};
     }
+    // "expected WHAT, found VALUE"
+    [[noreturn]] void Expected(std::string_view what, const JsonValue& found) const {
+        std::string message = "expected ";
+        message += what;
+        message += ", found ";
+        message += found.Dump();
+        Fail(message);
+    }
+    static std::string Index(std::size_t i) {
+        std::string part = "[";
+        part += std::to_string(i);
+        part += ']';
+        return part;
+    }
 
     struct Step {
         Reader& r;
@@ -133,73 +150,78 @@ public:
     };
 
     template <class I>
-    I Integer(const Json& j, const char* what) {
-        if (j.is_number_unsigned()) {
-            auto v = j.get<std::uint64_t>();
-            if (v <= static_cast<std::uint64_t>(std::numeric_limits<I>::max())) return static_cast<I>(v);
-        } else if (j.is_number_integer()) {
-            auto v = j.get<std::int64_t>();
-            if (v >= static_cast<std::int64_t>(std::numeric_limits<I>::min()) &&
-                v <= static_cast<std::int64_t>(std::numeric_limits<I>::max()))
-                return static_cast<I>(v);
+    I Integer(const JsonValue& j, const char* what) {
+        if (const std::optional<std::uint64_t> v = j.ToUint64()) {
+            if (*v <= static_cast<std::uint64_t>(std::numeric_limits<I>::max())) return static_cast<I>(*v);
+        } else if (const std::optional<std::int64_t> s = j.ToInt64()) {
+            if (*s >= static_cast<std::int64_t>(std::numeric_limits<I>::min()) &&
+                *s <= static_cast<std::int64_t>(std::numeric_limits<I>::max()))
+                return static_cast<I>(*s);
         }
-        Fail(std::string("expected ") + what + ", found " + j.dump());
+        Expected(what, j);
     }
 
-    void Read(const Json& j, bool& out) {
-        if (!j.is_boolean()) Fail("expected true or false, found " + j.dump());
-        out = j.get<bool>();
+    void Read(const JsonValue& j, bool& out) {
+        if (!j.isBool()) Expected("true or false", j);
+        out = j.boolValue();
     }
-    void Read(const Json& j, std::int32_t& out) { out = Integer<std::int32_t>(j, "a 32-bit signed integer"); }
-    void Read(const Json& j, std::uint32_t& out) { out = Integer<std::uint32_t>(j, "a 32-bit unsigned integer"); }
-    void Read(const Json& j, AccessoriesType& out) {
+    void Read(const JsonValue& j, std::int32_t& out) { out = Integer<std::int32_t>(j, "a 32-bit signed integer"); }
+    void Read(const JsonValue& j, std::uint32_t& out) { out = Integer<std::uint32_t>(j, "a 32-bit unsigned integer"); }
+    void Read(const JsonValue& j, AccessoriesType& out) {
         out = static_cast<AccessoriesType>(Integer<std::int32_t>(j, "an attachment kind (integer)"));
     }
-    void Read(const Json& j, float& out) {
-        if (j.is_number_float()) {
-            out = j.get<float>();
-        } else if (j.is_number_integer()) {
-            out = static_cast<float>(j.get<std::int64_t>());
-        } else if (j.is_number_unsigned()) {
-            out = static_cast<float>(j.get<std::uint64_t>());
-        } else if (j.is_string() && j.get<std::string>() == "NaN") {
+    // Straight from the text to float32, so a shortest text comes back as the float it was written from.
+    void Read(const JsonValue& j, float& out) {
+        const std::string& word = j.stringValue();
+        if (const std::optional<float> f = j.ToFloat()) {
+            out = *f;
+        } else if (word == "NaN") {
             out = std::numeric_limits<float>::quiet_NaN();
-        } else if (j.is_string() && j.get<std::string>() == "Infinity") {
+        } else if (word == "Infinity") {
             out = std::numeric_limits<float>::infinity();
-        } else if (j.is_string() && j.get<std::string>() == "-Infinity") {
+        } else if (word == "-Infinity") {
             out = -std::numeric_limits<float>::infinity();
         } else {
-            Fail("expected a number, found " + j.dump());
+            Expected(j.isNumber() ? "a number within float range" : "a number", j);
         }
     }
-    void Read(const Json& j, Uuid& out) {
-        std::optional<Uuid> u = j.is_string() ? Uuid::Parse(j.get<std::string>()) : std::nullopt;
-        if (!u) Fail("expected a UUID text such as \"00112233-4455-6677-8899-aabbccddeeff\", found " + j.dump());
+    void Read(const JsonValue& j, Uuid& out) {
+        std::optional<Uuid> u = j.isString() ? Uuid::Parse(j.stringValue()) : std::nullopt;
+        if (!u) Expected("a UUID text such as \"00112233-4455-6677-8899-aabbccddeeff\"", j);
         out = *u;
     }
 
     template <game::SaveRecordType T>
-    void Read(const Json& j, T& out) {
-        if (!j.is_object()) Fail("expected an object with the members of " + std::string(game::RecordLayout<T>::kRecordName));
+    void Read(const JsonValue& j, T& out) {
+        if (!j.isObject()) {
+            std::string message = "expected an object with the members of ";
+            message += game::RecordLayout<T>::kRecordName;
+            Fail(message);
+        }
         std::size_t found = 0;
         game::ForEachField(out, [&](std::string_view name, auto& member) {
-            auto it = j.find(std::string(name));
-            if (it == j.end()) Fail("member \"" + std::string(name) + "\" is missing");
+            const JsonValue* value = j.Find(name);
+            if (!value) {
+                std::string message = "member \"";
+                message += name;
+                message += "\" is missing";
+                Fail(message);
+            }
             ++found;
             Step step(*this, std::string(name));
-            Read(*it, member);
+            Read(*value, member);
         });
         if (found != j.size())
-            for (const auto& [key, value] : j.items()) {
+            for (const JsonMember& m : j.members()) {
                 bool known = false;
-                game::ForEachField(out, [&](std::string_view name, const auto&) { known = known || name == key; });
-                if (!known) Fail("unknown member \"" + key + "\"");
+                game::ForEachField(out, [&](std::string_view name, const auto&) { known = known || name == m.key; });
+                if (!known) Fail("unknown member \"" + m.key + "\"");
             }
     }
 
     template <class T>
-    void Read(const Json& j, std::optional<T>& out) {
-        if (j.is_null()) {
+    void Read(const JsonValue& j, std::optional<T>& out) {
+        if (j.isNull()) {
             out.reset();
             return;
         }
@@ -209,11 +231,11 @@ public:
     }
 
     template <class T>
-    void Read(const Json& j, std::vector<T>& out) {
-        if (!j.is_array()) Fail("expected an array, found " + j.dump());
+    void Read(const JsonValue& j, std::vector<T>& out) {
+        if (!j.isArray()) Expected("an array", j);
         out.clear();
         for (std::size_t i = 0; i < j.size(); ++i) {
-            Step step(*this, "[" + std::to_string(i) + "]");
+            Step step(*this, Index(i));
             T value{};
             Read(j[i], value);
             out.push_back(std::move(value));
@@ -221,14 +243,14 @@ public:
     }
 
     template <class K, class V>
-    void Read(const Json& j, SaveMap<K, V>& out) {
-        if (!j.is_array()) Fail("expected an array of [key, value] pairs, found " + j.dump());
+    void Read(const JsonValue& j, SaveMap<K, V>& out) {
+        if (!j.isArray()) Expected("an array of [key, value] pairs", j);
         out.Clear();
         std::unordered_set<K> keys;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            Step step(*this, "[" + std::to_string(i) + "]");
-            const Json& pair = j[i];
-            if (!pair.is_array() || pair.size() != 2) Fail("expected a [key, value] pair, found " + pair.dump());
+            Step step(*this, Index(i));
+            const JsonValue& pair = j[i];
+            if (!pair.isArray() || pair.size() != 2) Expected("a [key, value] pair", pair);
             K key{};
             V value{};
             {
@@ -246,7 +268,7 @@ public:
 };
 
 template <class T>
-bool ReadAs(const Json& value, std::string_view type, game::AnySaveRecord& record) {
+bool ReadAs(const JsonValue& value, std::string_view type, game::AnySaveRecord& record) {
     if (type != game::RecordLayout<T>::kRecordName) return false;
     T out{};
     Reader().Read(value, out);
@@ -255,7 +277,7 @@ bool ReadAs(const Json& value, std::string_view type, game::AnySaveRecord& recor
 }
 
 template <std::size_t... I>
-bool ReadAny(const Json& value, std::string_view type, game::AnySaveRecord& record, std::index_sequence<I...>) {
+bool ReadAny(const JsonValue& value, std::string_view type, game::AnySaveRecord& record, std::index_sequence<I...>) {
     return (ReadAs<std::variant_alternative_t<I, game::AnySaveRecord>>(value, type, record) || ...);
 }
 
@@ -276,25 +298,21 @@ std::string SaveJson::Write(const game::AnySaveRecord& record) {
 }
 
 bool SaveJson::Read(const std::string& text, game::AnySaveRecord& record, std::string& error) {
-    Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        error = "not valid JSON";
-        // Say where: parse again with exceptions for the position.
-        try {
-            Json again = Json::parse(text);
-        } catch (const nlohmann::json::parse_error& e) {
-            error = e.what();
-        }
+    JsonValue root;
+    engine::content::JsonError parseError;
+    if (!JsonValue::Parse(text, root, parseError)) {
+        error = parseError.ToString();
         return false;
     }
-    if (!root.is_object() || !root.contains("type") || !root.contains("value") || root.size() != 2 ||
-        !root["type"].is_string()) {
+    const JsonValue* typeName = root.Find("type");
+    const JsonValue* value = root.Find("value");
+    if (!typeName || !typeName->isString() || !value || root.size() != 2) {
         error = "expected {\"type\": RECORD_TYPE_NAME, \"value\": VALUE}";
         return false;
     }
-    std::string type = root["type"].get<std::string>();
+    const std::string& type = typeName->stringValue();
     try {
-        if (ReadAny(root["value"], type, record, std::make_index_sequence<std::variant_size_v<game::AnySaveRecord>>{}))
+        if (ReadAny(*value, type, record, std::make_index_sequence<std::variant_size_v<game::AnySaveRecord>>{}))
             return true;
     } catch (const Failure& f) {
         error = f.message;

@@ -2,19 +2,21 @@
 
 #include "engine/input/InputSystem.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/content/JsonValue.h"
 
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 namespace {
 
-using nlohmann::json;
+using content::JsonMember;
+using content::JsonValue;
 
 struct ParsedAction {
     std::string name;
@@ -41,100 +43,103 @@ public:
     }
 
     // Every key of the object must be one of the allowed ones.
-    bool OnlyFields(const json& object, std::initializer_list<const char*> allowed, const std::string& where) {
+    bool OnlyFields(const JsonValue& object, std::initializer_list<const char*> allowed, const std::string& where) {
         bool ok = true;
-        for (auto it = object.begin(); it != object.end(); ++it) {
+        for (const JsonMember& m : object.members()) {
             bool known = false;
-            for (const char* a : allowed) known = known || it.key() == a;
+            for (const char* a : allowed) known = known || m.key == a;
             if (!known) {
-                Problem(where, "unknown field \"" + it.key() + "\"");
+                Problem(where, "unknown field \"" + m.key + "\"");
                 ok = false;
             }
         }
         return ok;
     }
 
-    void Read(const json& root) {
-        if (!root.is_object()) return Problem("", "expected an object with \"maps\"");
+    void Read(const JsonValue& root) {
+        if (!root.isObject()) return Problem("", "expected an object with \"maps\"");
         OnlyFields(root, {"maps"}, "");
-        const auto maps = root.find("maps");
-        if (maps == root.end() || !maps->is_array()) return Problem("", "\"maps\" must be a list of action maps");
+        const JsonValue* maps = root.Find("maps");
+        if (!maps || !maps->isArray()) return Problem("", "\"maps\" must be a list of action maps");
         for (size_t i = 0; i < maps->size(); ++i) ReadMap((*maps)[i], i);
     }
 
 private:
-    void ReadMap(const json& j, size_t index) {
-        const std::string where = "map " + std::to_string(index + 1);
-        if (!j.is_object()) return Problem(where, "expected an object");
+    void ReadMap(const JsonValue& j, size_t index) {
+        std::string where = "map ";
+        where += std::to_string(index + 1);
+        if (!j.isObject()) return Problem(where, "expected an object");
         ParsedMap map;
-        const auto name = j.find("name");
-        if (name == j.end() || !name->is_string() || name->get<std::string>().empty())
-            return Problem(where, "needs a \"name\"");
-        map.name = name->get<std::string>();
+        const JsonValue* name = j.Find("name");
+        if (!name || name->stringValue().empty()) return Problem(where, "needs a \"name\"");
+        map.name = name->stringValue();
         if (map.name.find('/') != std::string::npos) return Problem(where, "a map name may not contain '/'");
         OnlyFields(j, {"name", "enabled", "actions"}, map.name);
         for (const ParsedMap& other : maps)
             if (other.name == map.name) return Problem(map.name, "map defined twice");
         if (input_.FindMap(map.name)) return Problem(map.name, "a map of this name is already loaded");
-        if (const auto e = j.find("enabled"); e != j.end()) {
-            if (!e->is_boolean()) Problem(map.name, "\"enabled\" must be true or false");
-            else map.enabled = e->get<bool>();
+        if (const JsonValue* e = j.Find("enabled")) {
+            if (!e->isBool()) Problem(map.name, "\"enabled\" must be true or false");
+            else map.enabled = e->boolValue();
         }
-        const auto actions = j.find("actions");
-        if (actions == j.end() || !actions->is_array()) return Problem(map.name, "\"actions\" must be a list");
+        const JsonValue* actions = j.Find("actions");
+        if (!actions || !actions->isArray()) return Problem(map.name, "\"actions\" must be a list");
         for (size_t i = 0; i < actions->size(); ++i) ReadAction((*actions)[i], i, map);
         maps.push_back(std::move(map));
     }
 
-    void ReadAction(const json& j, size_t index, ParsedMap& map) {
-        std::string where = map.name + "/action " + std::to_string(index + 1);
-        if (!j.is_object()) return Problem(where, "expected an object");
-        const auto name = j.find("name");
-        if (name == j.end() || !name->is_string() || name->get<std::string>().empty())
-            return Problem(where, "needs a \"name\"");
+    void ReadAction(const JsonValue& j, size_t index, ParsedMap& map) {
+        std::string where = map.name + "/action ";
+        where += std::to_string(index + 1);
+        if (!j.isObject()) return Problem(where, "expected an object");
+        const JsonValue* name = j.Find("name");
+        if (!name || name->stringValue().empty()) return Problem(where, "needs a \"name\"");
         ParsedAction action;
-        action.name = name->get<std::string>();
+        action.name = name->stringValue();
         where = map.name + "/" + action.name;
         if (action.name.find('/') != std::string::npos) return Problem(where, "an action name may not contain '/'");
         OnlyFields(j, {"name", "type", "valueType", "bindings"}, where);
         for (const ParsedAction& other : map.actions)
             if (other.name == action.name) return Problem(where, "action defined twice");
 
-        if (const auto t = j.find("type"); t != j.end()) {
-            const std::string type = t->is_string() ? t->get<std::string>() : "";
+        if (const JsonValue* t = j.Find("type")) {
+            const std::string& type = t->stringValue();
             if (type == "Button") action.type = InputActionType::Button;
             else if (type == "Value") action.type = InputActionType::Value;
             else Problem(where, "\"type\" must be \"Button\" or \"Value\"");
         }
-        if (const auto v = j.find("valueType"); v != j.end()) {
-            const std::string vt = v->is_string() ? v->get<std::string>() : "";
+        if (const JsonValue* v = j.Find("valueType")) {
+            const std::string& vt = v->stringValue();
             if (vt == "Float") action.valueType = InputValueType::Float;
             else if (vt == "Vector2") action.valueType = InputValueType::Vector2;
             else Problem(where, "\"valueType\" must be \"Float\" or \"Vector2\"");
             if (action.type == InputActionType::Button && action.valueType != InputValueType::Float)
                 Problem(where, "a Button action carries a float; \"Vector2\" needs \"type\": \"Value\"");
         }
-        const auto bindings = j.find("bindings");
-        if (bindings == j.end() || !bindings->is_array()) {
+        const JsonValue* bindings = j.Find("bindings");
+        if (!bindings || !bindings->isArray()) {
             Problem(where, "\"bindings\" must be a list");
         } else {
-            for (size_t i = 0; i < bindings->size(); ++i)
-                ReadBinding((*bindings)[i], where + ": binding " + std::to_string(i + 1), action);
+            for (size_t i = 0; i < bindings->size(); ++i) {
+                std::string bindingWhere = where + ": binding ";
+                bindingWhere += std::to_string(i + 1);
+                ReadBinding((*bindings)[i], bindingWhere, action);
+            }
         }
         map.actions.push_back(std::move(action));
     }
 
-    bool ReadKey(const json& j, const char* field, const std::string& where, Key& out) {
-        const auto it = j.find(field);
-        if (it == j.end()) {
+    bool ReadKey(const JsonValue& j, const char* field, const std::string& where, Key& out) {
+        const JsonValue* it = j.Find(field);
+        if (!it) {
             Problem(where, std::string("needs \"") + field + "\"");
             return false;
         }
-        if (!it->is_string()) {
+        if (!it->isString()) {
             Problem(where, std::string("\"") + field + "\" must be a key name");
             return false;
         }
-        const std::string name = it->get<std::string>();
+        const std::string& name = it->stringValue();
         const std::optional<Key> key = KeyFromName(name);
         if (!key) {
             Problem(where, "unknown key \"" + name + "\"");
@@ -144,21 +149,28 @@ private:
         return true;
     }
 
-    void ReadBinding(const json& j, const std::string& where, ParsedAction& action) {
-        if (!j.is_object()) return Problem(where, "expected an object");
-        const int sources = int(j.contains("key")) + int(j.contains("mouse")) + int(j.contains("composite"));
+    // Reads every named key, so that one binding reports all its bad keys at once.
+    bool ReadKeys(const JsonValue& j, std::initializer_list<std::pair<const char*, Key*>> keys,
+                  const std::string& where) {
+        bool ok = true;
+        for (const auto& [field, key] : keys) ok = ReadKey(j, field, where, *key) && ok;
+        return ok;
+    }
+
+    void ReadBinding(const JsonValue& j, const std::string& where, ParsedAction& action) {
+        if (!j.isObject()) return Problem(where, "expected an object");
+        const int sources = int(j.Contains("key")) + int(j.Contains("mouse")) + int(j.Contains("composite"));
         if (sources != 1) return Problem(where, "needs exactly one of \"key\", \"mouse\" or \"composite\"");
         InputBinding b;
         bool ok = true;
-        if (j.contains("key")) {
+        if (j.Contains("key")) {
             OnlyFields(j, {"key", "scale"}, where);
             Key k{};
             ok = ReadKey(j, "key", where, k);
             b = InputBinding::ForKey(k);
-        } else if (j.contains("mouse")) {
+        } else if (const JsonValue* m = j.Find("mouse")) {
             OnlyFields(j, {"mouse", "scale"}, where);
-            const json& m = j["mouse"];
-            const std::string control = m.is_string() ? m.get<std::string>() : "";
+            const std::string& control = m->stringValue();
             if (control == "delta") b = InputBinding::ForMouseDelta();
             else if (control == "scroll") b = InputBinding::ForScroll();
             else if (control == "scrollY") b = InputBinding::ForScrollY();
@@ -167,16 +179,14 @@ private:
                 ok = false;
             }
         } else {
-            const json& c = j["composite"];
-            const std::string composite = c.is_string() ? c.get<std::string>() : "";
+            const std::string& composite = j.Find("composite")->stringValue();
             if (composite == "2DVector") {
                 OnlyFields(j, {"composite", "up", "down", "left", "right", "normalize", "scale"}, where);
                 Key up{}, down{}, left{}, right{};
-                ok = ReadKey(j, "up", where, up) & ReadKey(j, "down", where, down) & ReadKey(j, "left", where, left) &
-                     ReadKey(j, "right", where, right);
+                ok = ReadKeys(j, {{"up", &up}, {"down", &down}, {"left", &left}, {"right", &right}}, where);
                 bool normalize = true;
-                if (const auto n = j.find("normalize"); n != j.end()) {
-                    if (n->is_boolean()) normalize = n->get<bool>();
+                if (const JsonValue* n = j.Find("normalize")) {
+                    if (n->isBool()) normalize = n->boolValue();
                     else {
                         Problem(where, "\"normalize\" must be true or false");
                         ok = false;
@@ -186,19 +196,20 @@ private:
             } else if (composite == "1DAxis") {
                 OnlyFields(j, {"composite", "negative", "positive", "scale"}, where);
                 Key negative{}, positive{};
-                ok = ReadKey(j, "negative", where, negative) & ReadKey(j, "positive", where, positive);
+                ok = ReadKeys(j, {{"negative", &negative}, {"positive", &positive}}, where);
                 b = InputBinding::Composite1D(negative, positive);
             } else {
                 Problem(where, "\"composite\" must be \"2DVector\" or \"1DAxis\"");
                 ok = false;
             }
         }
-        if (const auto s = j.find("scale"); s != j.end()) {
-            if (!s->is_number() || !std::isfinite(s->get<double>())) {
+        if (const JsonValue* s = j.Find("scale")) {
+            const std::optional<float> scale = s->ToFloat();
+            if (!scale) {
                 Problem(where, "\"scale\" must be a number");
                 ok = false;
             } else {
-                b.scale = s->get<float>();
+                b.scale = *scale;
             }
         }
         if (!ok) return;
@@ -224,11 +235,14 @@ private:
 
 bool InputBindingLoader::LoadText(std::string_view text, std::string_view fileName, InputSystem& input,
                                   std::string& error, std::span<const std::string_view> expectedActions) {
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {
-        error = std::string(fileName) + ": not valid JSON: " + e.what();
+    JsonValue root;
+    content::JsonError parseError;
+    if (!JsonValue::Parse(text, root, parseError)) {
+        error = std::string(fileName) + ": not valid JSON: " + parseError.message + " (line ";
+        error += std::to_string(parseError.line);
+        error += ", column ";
+        error += std::to_string(parseError.column);
+        error += ")";
         return false;
     }
     Reader reader(fileName, input);
@@ -239,7 +253,11 @@ bool InputBindingLoader::LoadText(std::string_view text, std::string_view fileNa
             bool found = false;
             for (const ParsedMap& m : reader.maps)
                 for (const ParsedAction& a : m.actions) found = found || (m.name + "/" + a.name) == expected;
-            if (!found) reader.Problem("", "missing action \"" + std::string(expected) + "\"");
+            if (found) continue;
+            std::string message = "missing action \"";
+            message += expected;
+            message += '"';
+            reader.Problem("", message);
         }
         for (const ParsedMap& m : reader.maps)
             for (const ParsedAction& a : m.actions) {

@@ -19,7 +19,7 @@ class InputSystem;
 // Bindings: {"key": KEY}, {"mouse": "delta" | "scroll" | "scrollY"}, {"composite": "2DVector", "up", "down",
 // "left", "right", "normalize"}, {"composite": "1DAxis", "negative", "positive"}; each may add "scale".
 // Vector2 actions take Vector2 bindings (2DVector, delta, scroll); Button and Float actions the others.
-// Comments are allowed.
+// Comments are allowed; a key repeated in one object is refused.
 class InputBindingLoader {
 public:
     // All or nothing: on any problem nothing is added and `error` holds one line per problem, each

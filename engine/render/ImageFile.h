@@ -5,7 +5,7 @@
 
 namespace engine {
 
-// PNG files in and out (stb_image / stb_image_write).
+// PNG files in and out for screenshots and their checks, through the engine's image module.
 class ImageFile {
 public:
     // rgba: width * height * 4 bytes, rows top first. False with a message when the file cannot be written.

@@ -1,16 +1,15 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/content/AssetDatabase.h"
+#include "engine/image/PngFile.h"
 #include "engine/ui/SpritePainter.h"
-
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <limits>
+#include <span>
 
 namespace engine {
 
@@ -29,6 +28,14 @@ std::string& ContentRoot() {
 int ClampSize(int v) { return std::clamp(v, 1, Sprite::kMaxSize); }
 
 bool ValidSize(int v) { return v >= 1 && v <= Sprite::kMaxSize; }
+
+// "64x32"
+std::string SizeText(int w, int h) {
+    std::string s = std::to_string(w);
+    s += 'x';
+    s += std::to_string(h);
+    return s;
+}
 
 } // namespace
 
@@ -56,37 +63,20 @@ Color32 Sprite::GetPixel(int x, int y) const {
 }
 
 bool Sprite::LoadPngFromMemory(const uint8_t* data, size_t size, std::string& error) {
-    if (!data || size == 0) {
-        error = "empty image data";
-        return false;
-    }
-    if (size > static_cast<size_t>(std::numeric_limits<int>::max())) {
-        error = "image data too large";
-        return false;
-    }
-    static constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 8 || !std::equal(kPngSignature, kPngSignature + 8, data)) {
-        error = "not a PNG file";
-        return false;
-    }
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
-        error = std::string("unreadable PNG: ") + stbi_failure_reason();
-        return false;
-    }
+    const std::span<const uint8_t> png(data, data ? size : 0);
+    int w = 0, h = 0;
+    if (!PngFile::ReadSize(png, w, h, error)) return false;
+    // Refused from the header, before a huge picture is decoded.
     if (!ValidSize(w) || !ValidSize(h)) {
-        error = "PNG of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is outside 1.." +
-                std::to_string(kMaxSize);
+        error = "PNG of ";
+        error += SizeText(w, h);
+        error += " pixels is outside 1..";
+        error += std::to_string(kMaxSize);
         return false;
     }
-    stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!decoded) {
-        error = std::string("unreadable PNG: ") + stbi_failure_reason();
-        return false;
-    }
-    std::vector<uint8_t> rgba(decoded, decoded + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(decoded);
-    Adopt(w, h, std::move(rgba));
+    RgbaImage decoded;
+    if (!PngFile::Decode(png, decoded, error)) return false;
+    Adopt(decoded.width, decoded.height, std::move(decoded.rgba));
     return true;
 }
 
@@ -126,8 +116,10 @@ bool Sprite::OnLoaded(std::string& error) {
         return false;
     }
     if (!ValidSize(width) || !ValidSize(height)) {
-        error = "size " + std::to_string(width) + "x" + std::to_string(height) + " is outside 1.." +
-                std::to_string(kMaxSize);
+        error = "size ";
+        error += SizeText(width, height);
+        error += " is outside 1..";
+        error += std::to_string(kMaxSize);
         return false;
     }
     if (!std::isfinite(radius) || radius < 0 || !std::isfinite(thickness) || thickness < 0) {

@@ -31,6 +31,15 @@ enum Role : int { kRootObject = 1, kListObject, kListItems, kEmptyItems, kDictio
 
 using NameSet = std::unordered_set<std::string>;
 
+// Messages and type names are joined by appending: GCC 12 takes "literal" + std::string&& for an
+// overlapping copy once inlined (-Wrestrict) and fails the release build.
+template <class... Parts>
+std::string Concat(const Parts&... parts) {
+    std::string out;
+    (out.append(std::string_view(parts)), ...);
+    return out;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Decoding
 
@@ -50,7 +59,7 @@ public:
     const Document& doc() const { return doc_; }
 
     [[noreturn]] void Fail(std::uint32_t offset, std::string_view reason) const {
-        throw DecodeFailure{offset, Path() + ": " + std::string(reason)};
+        throw DecodeFailure{offset, Concat(Path(), ": ", reason)};
     }
 
     // The member or element being decoded, for messages.
@@ -107,7 +116,7 @@ public:
 
     std::uint64_t Primitive(const Value& v, PrimitiveType type) {
         if (v.kind != Value::Kind::Primitive || v.primitive != type)
-            Fail(v.offset, "expected " + std::string(nrbf::PrimitiveName(type)) + ", found " + Describe(v));
+            Fail(v.offset, Concat("expected ", nrbf::PrimitiveName(type), ", found ", Describe(v)));
         return v.bits;
     }
 
@@ -117,7 +126,7 @@ public:
             const Object& o = doc_.At(v.ObjectIndex());
             if (o.kind == Object::Kind::Class && doc_.MetadataOf(o).canonicalName == canonical) return o;
         }
-        Fail(v.offset, "expected " + std::string(what) + ", found " + Describe(v));
+        Fail(v.offset, Concat("expected ", what, ", found ", Describe(v)));
     }
 
     bool IsClass(const Value& v, std::string_view canonical) const {
@@ -140,13 +149,13 @@ public:
                 return o;
             }
         }
-        Fail(v.offset, "expected " + std::string(what) + ", found " + Describe(v));
+        Fail(v.offset, Concat("expected ", what, ", found ", Describe(v)));
     }
 
     // Value of the member called name.
     const Value& Member(const Object& o, const Value& at, std::string_view name) {
         int index = doc_.MetadataOf(o).MemberIndex(name);
-        if (index < 0) Fail(at.offset, "member '" + std::string(name) + "' is missing");
+        if (index < 0) Fail(at.offset, Concat("member '", name, "' is missing"));
         return doc_.ValuesOf(o)[index];
     }
     bool HasMember(const Object& o, std::string_view name) const { return doc_.MetadataOf(o).MemberIndex(name) >= 0; }
@@ -164,7 +173,7 @@ public:
                 Fail(at.offset, "member '" + name + "' appears twice");
         }
         for (std::size_t i = 0; i < required; ++i)
-            if (seen[i] == 0) Fail(at.offset, "member '" + std::string(names[i]) + "' is missing");
+            if (seen[i] == 0) Fail(at.offset, Concat("member '", names[i], "' is missing"));
     }
 
 private:
@@ -177,7 +186,9 @@ private:
         std::string path;
         for (const auto& part : path_) {
             if (part.index >= 0) {
-                path += "[" + std::to_string(part.index) + "]";
+                path += '[';
+                path += std::to_string(part.index);
+                path += ']';
             } else {
                 if (!path.empty()) path += '.';
                 path += part.name;
@@ -206,7 +217,7 @@ struct Codec;
 
 template <class T>
 std::string Qualified() {
-    return std::string(Codec<T>::FullName()) + ", " + std::string(Codec<T>::kGame ? SaveCodec::kLibraryName : kCoreLibrary);
+    return Concat(Codec<T>::FullName(), ", ", Codec<T>::kGame ? SaveCodec::kLibraryName : kCoreLibrary);
 }
 
 template <class T>
@@ -306,7 +317,7 @@ struct Codec<T> {
         return name;
     }
     static const std::string& What() {
-        static const std::string text = "class '" + std::string(FullName()) + "'";
+        static const std::string text = Concat("class '", FullName(), "'");
         return text;
     }
     static std::array<std::string_view, kCount> MemberNames() {
@@ -372,13 +383,14 @@ struct Codec<AccessoriesType> {
     }
     static void Names(NameSet& names) { names.insert(std::string(FullName())); }
     static std::vector<std::string> Comparers() {
-        std::string arg = "[[" + std::string(FullName()) + "]]";
+        const std::string arg = Concat("[[", FullName(), "]]");
         return {"System.Collections.Generic.EnumEqualityComparer`1" + arg,
                 "System.Collections.Generic.ObjectEqualityComparer`1" + arg,
                 "System.Collections.Generic.GenericEqualityComparer`1" + arg};
     }
     static const std::string& WrittenComparer() {
-        static const std::string name = "System.Collections.Generic.EnumEqualityComparer`1[[" + Qualified<AccessoriesType>() + "]]";
+        static const std::string name =
+            Concat("System.Collections.Generic.EnumEqualityComparer`1[[", Qualified<AccessoriesType>(), "]]");
         return name;
     }
 };
@@ -406,7 +418,7 @@ struct Codec<Uuid> {
     // The text form reads _a, _b and _c as big-endian numbers, then _d to _k as bytes.
     static void Write(NrbfWriter& w, const Uuid& u) {
         const auto& b = u.bytes;
-        w.BeginClass(w.ValueId(), ClassShape{FullName(), true, kMembers});
+        w.BeginClass(w.ValueId(), ClassShape{FullName(), /*system=*/!kGame, kMembers});
         w.Int32(static_cast<std::int32_t>((std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
                                           (std::uint32_t{b[2]} << 8) | b[3]));
         w.Int16(static_cast<std::int16_t>((b[4] << 8) | b[5]));
@@ -440,7 +452,7 @@ template <SaveRecordType T>
 struct Codec<std::optional<T>> {
     static constexpr bool kGame = false;
     static const std::string& FullName() {
-        static const std::string name = "System.Nullable`1[[" + Qualified<T>() + "]]";
+        static const std::string name = Concat("System.Nullable`1[[", Qualified<T>(), "]]");
         return name;
     }
     // The serialiser declares the value's own type when there is one, the nullable type when not.
@@ -475,7 +487,7 @@ struct Codec<std::optional<std::vector<T>>> {
     static constexpr bool kGame = false;
 
     static const std::string& FullName() {
-        static const std::string name = "System.Collections.Generic.List`1[[" + Qualified<T>() + "]]";
+        static const std::string name = Concat("System.Collections.Generic.List`1[[", Qualified<T>(), "]]");
         return name;
     }
     static const std::string& Canonical() {
@@ -555,8 +567,8 @@ struct Codec<std::optional<std::vector<T>>> {
         Decoder::Visit visitItems(d, itemsValue);
         std::uint32_t length = d.doc().ArrayOf(items).length;
         if (size < 0 || static_cast<std::uint32_t>(size) > length)
-            d.Fail(v.offset, "the list's size " + std::to_string(size) + " does not fit its " + std::to_string(length) +
-                                 " items");
+            d.Fail(v.offset, Concat("the list's size ", std::to_string(size), " does not fit its ",
+                                    std::to_string(length), " items"));
         d.Spend(static_cast<std::size_t>(size), v.offset);
         List out;
         out.reserve(std::min<std::size_t>(static_cast<std::size_t>(size), 4096));
@@ -580,7 +592,7 @@ std::vector<std::string> ComparersOf() {
     if constexpr (requires { Codec<K>::Comparers(); }) {
         return Codec<K>::Comparers();
     } else {
-        std::string arg = "[[" + std::string(Codec<K>::FullName()) + "]]";
+        const std::string arg = Concat("[[", Codec<K>::FullName(), "]]");
         return {"System.Collections.Generic.GenericEqualityComparer`1" + arg,
                 "System.Collections.Generic.ObjectEqualityComparer`1" + arg};
     }
@@ -592,7 +604,8 @@ const std::string& WrittenComparerOf() {
         return Codec<K>::WrittenComparer();
     } else {
         // The game's Guid compares itself as IEquatable, so the runtime picks its generic comparer.
-        static const std::string name = "System.Collections.Generic.GenericEqualityComparer`1[[" + Qualified<K>() + "]]";
+        static const std::string name =
+            Concat("System.Collections.Generic.GenericEqualityComparer`1[[", Qualified<K>(), "]]");
         return name;
     }
 }
@@ -609,9 +622,9 @@ struct Codec<std::optional<SaveMap<K, V>>> {
     using Map = SaveMap<K, V>;
     static constexpr bool kGame = false;
 
-    static std::string Arguments() { return "[[" + Qualified<K>() + "],[" + Qualified<V>() + "]]"; }
+    static std::string Arguments() { return Concat("[[", Qualified<K>(), "],[", Qualified<V>(), "]]"); }
     static const std::string& FullName() {
-        static const std::string name = "System.Collections.Generic.Dictionary`2" + Arguments();
+        static const std::string name = Concat("System.Collections.Generic.Dictionary`2", Arguments());
         return name;
     }
     static const std::string& Canonical() {
@@ -619,7 +632,7 @@ struct Codec<std::optional<SaveMap<K, V>>> {
         return name;
     }
     static const std::string& PairName() {
-        static const std::string name = "System.Collections.Generic.KeyValuePair`2" + Arguments();
+        static const std::string name = Concat("System.Collections.Generic.KeyValuePair`2", Arguments());
         return name;
     }
     static const std::string& PairCanonical() {

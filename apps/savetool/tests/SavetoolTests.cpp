@@ -50,8 +50,9 @@ protected:
 
     Result Run(const std::vector<std::string>& args) {
         std::string command = Quote(SAVETOOL_PATH);
-        for (const auto& a : args) command += " " + Quote(a);
-        command += " >" + Quote((dir_ / "stdout").string()) + " 2>" + Quote((dir_ / "stderr").string());
+        for (const auto& a : args) command.append(" ").append(Quote(a));
+        command.append(" >").append(Quote((dir_ / "stdout").string()));
+        command.append(" 2>").append(Quote((dir_ / "stderr").string()));
         int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir_ / "stdout"), Slurp(dir_ / "stderr")};
     }
@@ -137,6 +138,14 @@ TEST_F(SavetoolTest, JsonInAnyLayoutAndEveryRecordTypeComesBack) {
     std::string text = Run({"dump", (dir_ / "a.sdf").string()}).out;
     for (const char* fragment : {"\"x\": 0.1,", "\"y\": -0.0,", "\"z\": 1e+30", "\"NaN\"", "\"-Infinity\"", "-2147483648"})
         EXPECT_NE(text.find(fragment), std::string::npos) << fragment << "\n" << text;
+
+    // Read straight to float32: rounded through a double first, this text would land on a tie and go down to 1.
+    std::string tie = records[2];
+    tie.replace(tie.find("0.1"), 3, "1.00000005960464477550");
+    Spit(dir_ / "in.json", tie);
+    ASSERT_EQ(Run({"write", (dir_ / "in.json").string(), (dir_ / "a.sdf").string()}).status, 0);
+    text = Run({"dump", (dir_ / "a.sdf").string()}).out;
+    EXPECT_NE(text.find("\"x\": 1.0000001,"), std::string::npos) << text;
 }
 
 TEST_F(SavetoolTest, BadJsonIsRefusedWithItsPlaceAndWritesNothing) {
@@ -164,6 +173,10 @@ TEST_F(SavetoolTest, BadJsonIsRefusedWithItsPlaceAndWritesNothing) {
         {R"({"type": "ChangableObjectData", "value": {"ID": "nope", "State": true}})", "value.ID: expected a UUID"},
         {R"({"type": "ChangableObjectData", "value": {"ID": "00112233-4455-6677-8899-aabbccddeeff", "State": 1}})",
          "value.State: expected true or false"},
+        {R"({"type": "Guid", "value": {"m_Value0": 1, "m_Value1": 2, "m_Value2": 3, "m_Value3": 4, "m_Value0": 5}})",
+         "parse error at line 1, column 88: key \"m_Value0\" appears twice in one object"},
+        {R"({"type": "PlayerScore", "value": {"Position": {"x": 1e39, "y": 0, "z": 0}}})",
+         "value.Position.x: expected a number within float range, found 1e39"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

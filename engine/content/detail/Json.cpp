@@ -40,17 +40,6 @@ private:
     const char** cursor_ = nullptr;
 };
 
-// "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." -> "syntax error ..."
-std::string ParserMessage(const std::string& what) {
-    size_t at = what.find("parse error");
-    size_t colon = at == std::string::npos ? std::string::npos : what.find(": ", at);
-    std::string m = colon == std::string::npos ? what : what.substr(colon + 2);
-    // The parser quotes what it last read, which may be a broken byte sequence.
-    for (char& c : m)
-        if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 0x20) c = '?';
-    return m;
-}
-
 // Builds the document and refuses repeated keys.
 class DomBuilder : public nlohmann::json_sax<Json> {
 public:
@@ -222,6 +211,16 @@ private:
 
 } // namespace
 
+std::string ParserMessage(const std::string& what) {
+    size_t at = what.find("parse error");
+    size_t colon = at == std::string::npos ? std::string::npos : what.find(": ", at);
+    std::string m = colon == std::string::npos ? what : what.substr(colon + 2);
+    // The parser quotes what it last read, which may be a broken byte sequence.
+    for (char& c : m)
+        if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 0x20) c = '?';
+    return m;
+}
+
 TextPosition PositionOf(std::string_view text, size_t offset) {
     if (offset > text.size()) offset = text.size();
     TextPosition p{1, 1};
@@ -236,17 +235,23 @@ TextPosition PositionOf(std::string_view text, size_t offset) {
     return p;
 }
 
+bool SaxParse(std::string_view text, nlohmann::json_sax<Json>& handler, const char*& cursor, std::string& thrown) {
+    cursor = text.data();
+    TrackingIterator first(text.data(), &cursor), last(text.data() + text.size(), nullptr);
+    try {
+        return Json::sax_parse(first, last, &handler, nlohmann::json::input_format_t::json, true, true);
+    } catch (const std::exception& e) {
+        thrown = ParserMessage(e.what());
+        return false;
+    }
+}
+
 bool ParseJson(std::string_view text, Json& out, std::string& error, TextPosition& where) {
     const char* cursor = text.data();
     DomBuilder builder(text, &cursor);
-    TrackingIterator first(text.data(), &cursor), last(text.data() + text.size(), nullptr);
-    bool ok = false;
-    try {
-        ok = Json::sax_parse(first, last, &builder, nlohmann::json::input_format_t::json, true, true);
-    } catch (const std::exception& e) {
-        builder.error = ParserMessage(e.what());
-    }
-    if (!ok) {
+    std::string thrown;
+    if (!SaxParse(text, builder, cursor, thrown)) {
+        if (builder.error.empty()) builder.error = thrown;
         error = builder.error.empty() ? "not valid JSON" : builder.error;
         where = builder.where;
         return false;
@@ -258,12 +263,8 @@ bool ParseJson(std::string_view text, Json& out, std::string& error, TextPositio
 std::vector<TextPosition> Locate(std::string_view text, const std::vector<std::string>& pointers) {
     const char* cursor = text.data();
     Locator locator(text, &cursor, pointers);
-    TrackingIterator first(text.data(), &cursor), last(text.data() + text.size(), nullptr);
-    try {
-        Json::sax_parse(first, last, &locator, nlohmann::json::input_format_t::json, true, true);
-    } catch (const std::exception&) {
-        // The text parsed once already; whatever was found stands.
-    }
+    std::string ignored;  // the text parsed once already; whatever was found stands
+    SaxParse(text, locator, cursor, ignored);
     return locator.found;
 }
 

@@ -18,6 +18,14 @@ struct TextPosition {
 
 TextPosition PositionOf(std::string_view text, size_t offset);
 
+// The parser's own words without its prefix and position, with unprintable bytes as '?':
+// "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." -> "syntax error ...".
+std::string ParserMessage(const std::string& what);
+
+// Feeds the text, comments allowed, to a SAX handler; `cursor` follows the read position. False
+// when the handler stopped or the parser gave up (then `thrown` holds its message, if it threw).
+bool SaxParse(std::string_view text, nlohmann::json_sax<Json>& handler, const char*& cursor, std::string& thrown);
+
 // Parses with comments allowed. A repeated key in one object is an error too (the file would
 // silently lose one of the values otherwise).
 bool ParseJson(std::string_view text, Json& out, std::string& error, TextPosition& where);

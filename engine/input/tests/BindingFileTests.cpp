@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadBindingFileTest,
     ::testing::Values(
         BadFile{"NotJson", R"({"maps": [)", {"bindings.json: not valid JSON"}},
+        BadFile{"RepeatedKey", R"({"maps": [], "maps": []})", {"bindings.json: not valid JSON", "\"maps\""}},
         BadFile{"NoMaps", R"({"actions": []})", {"unknown field \"actions\"", "\"maps\" must be a list"}},
         BadFile{"UnknownKey",
                 R"({"maps":[{"name":"P","actions":[{"name":"Fire","bindings":[{"key":"Space"},{"key":"Mouse9"}]}]}]})",

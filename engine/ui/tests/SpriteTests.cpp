@@ -1,7 +1,6 @@
 #include "engine/core/testing/HeadlessWorld.h"
+#include "engine/image/PngFile.h"
 #include "engine/ui/Sprite.h"
-
-#include <stb_image_write.h>
 
 #include <gtest/gtest.h>
 
@@ -94,9 +93,10 @@ protected:
 
     // 3x2: top row red, green, blue; bottom row white, black, half-transparent grey.
     void WritePng(const std::string& relative) {
-        const uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                              255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 128};
-        ASSERT_TRUE(stbi_write_png((root + "/" + relative).c_str(), 3, 2, 4, px, 3 * 4));
+        const RgbaImage px{3, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+                              255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 128}};
+        std::string error;
+        ASSERT_TRUE(PngFile::Save(root + "/" + relative, px, error)) << error;
     }
     void WriteBytes(const std::string& relative, const std::string& bytes) {
         std::ofstream(root + "/" + relative, std::ios::binary) << bytes;
