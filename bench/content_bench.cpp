@@ -59,7 +59,8 @@ std::string MakeScene(int objects) {
             s += ",\n{\"id\": \"" + id + "\", \"parent\": \"" + rid + "\", \"position\": [" + std::to_string(i) +
                  ", 0, 1.5], \"rotation\": [0, 45, 0], \"components\": [{\"type\": \"BenchProp\", \"fields\": "
                  "{\"_health\": 25.5, \"_offset\": [0, 1, 0], \"_label\": \"crate\", "
-                 "\"_falloff\": [[0, 1], [1, 0]], \"_debris\": \"" + rid + "\"}}";
+                 "\"_falloff\": [[0, 1], [1, 0]], \"_debris\": \"" +
+                 rid + "\"}}";
             if (i % 2 == 0)
                 s += ", {\"type\": \"BenchTrigger\", \"fields\": {\"_prop\": \"" + id +
                      "\", \"_codes\": [1, 2, 3], \"_onEnter\": [{\"target\": \"" + id + "\", \"method\": \"Break\"}]}}";

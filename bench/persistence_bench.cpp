@@ -2,8 +2,8 @@
 // attachment maps, through the real store and files.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <stdlib.h>
+#include <filesystem>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
@@ -22,7 +22,8 @@ PlayerInventory LargeProfile() {
         w.Weapon = Guid{0xA0000000u + i, i, i * 7, i * 13};
         auto& active = w.ActiveAttachmentsIndex.emplace();
         auto& bought = w.BuyedAttachmentsAccessoriess.emplace();
-        for (auto kind : {AccessoriesType::Scope, AccessoriesType::Muzzle, AccessoriesType::Laser, AccessoriesType::Grip}) {
+        for (auto kind :
+             {AccessoriesType::Scope, AccessoriesType::Muzzle, AccessoriesType::Laser, AccessoriesType::Grip}) {
             active.Set(kind, static_cast<std::int32_t>(i % 3));
             bought.Set(kind, std::vector<std::int32_t>{0, 1, 2});
         }
@@ -101,4 +102,4 @@ void BM_LoadLargeProfile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargeProfile)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kStep = 0.02f;  // one physics step per frame
+constexpr float kStep = 0.02f; // one physics step per frame
 
 GameObject* StaticBox(Vector3 position, Vector3 size) {
     GameObject* go = GameObject::Create("Box");
@@ -45,7 +45,8 @@ void BM_Raycasts1000Against2000Boxes(benchmark::State& state) {
     std::vector<Ray> rays;
     for (int i = 0; i < 1000; ++i) {
         const Vector2 d = rng.insideUnitCircle();
-        rays.push_back({{rng.Range(-90.0f, 90.0f), 1.6f, rng.Range(-90.0f, 90.0f)}, {d.x, rng.Range(-0.2f, 0.1f), d.y}});
+        rays.push_back(
+            {{rng.Range(-90.0f, 90.0f), 1.6f, rng.Range(-90.0f, 90.0f)}, {d.x, rng.Range(-0.2f, 0.1f), d.y}});
     }
     for (int i = 0; i < 3; ++i) w.Step(kStep);
     int hits = 0;
@@ -81,7 +82,8 @@ void BM_Step200DynamicBodies(benchmark::State& state) {
         GameObject* go = GameObject::Create("Body");
         go->transform()->SetPosition({rng.Range(-8.0f, 8.0f), rng.Range(-8.0f, 8.0f), rng.Range(-8.0f, 8.0f)});
         go->transform()->SetRotation(rng.rotation());
-        Collider* c = i % 2 ? static_cast<Collider*>(go->AddComponent<SphereCollider>()) : go->AddComponent<BoxCollider>();
+        Collider* c =
+            i % 2 ? static_cast<Collider*>(go->AddComponent<SphereCollider>()) : go->AddComponent<BoxCollider>();
         c->sharedMaterial = &gas;
         auto* rb = go->AddComponent<Rigidbody>();
         rb->useGravity = false;
@@ -118,7 +120,7 @@ void BM_Move100Controllers(benchmark::State& state) {
         walker->cc = cc;
         walker->speed = rng.Range(0.3f, 1.5f);
     }
-    for (int i = 0; i < 100; ++i) w.Step(kStep);  // they land
+    for (int i = 0; i < 100; ++i) w.Step(kStep); // they land
     for (auto _ : state) w.Step(kStep);
     state.SetItemsProcessed(state.iterations() * 100);
 }

@@ -6,8 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/core/testing/AllocationCounter.h"
 #include "engine/host/HeadlessHost.h"
-#include "engine/platform/Screen.h"
 #include "engine/host/desktop/DesktopHost.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
 
@@ -39,7 +39,7 @@ void BM_HeadlessDemoFrame(benchmark::State& state) {
         state.SkipWithError("the demo scene does not load");
         return;
     }
-    for (int i = 0; i < 30; ++i) host.Frame();  // fonts baked, lists at capacity
+    for (int i = 0; i < 30; ++i) host.Frame(); // fonts baked, lists at capacity
     engine::testing::AllocationScope scope;
     for (auto _ : state) host.Frame();
     Report(state, host, scope.count());

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The generic reader on its own, with every class allowed, walking every array it built.
     game::nrbf::Document doc;
     game::nrbf::ReadError error;
-    if (game::nrbf::NrbfReader::Read(input, [](std::string_view) { return true; }, doc, error)) {
+    if (game::nrbf::NrbfReader::Read(
+            input, [](std::string_view) { return true; }, doc, error)) {
         for (const auto& object : doc.objects) {
             if (object.kind != game::nrbf::Object::Kind::Array) continue;
             game::nrbf::ElementCursor cursor(doc, object);

@@ -19,7 +19,7 @@ void CollectFields(const std::string& file, const std::string& object, const Jso
     if (!typeName || !typeName->isString()) return;
     const auto* type = engine::content::TypeRegistry::Get().Find(typeName->stringValue());
     const JsonValue* fields = record.Find("fields");
-    if (!type || !fields || !fields->isObject()) return;  // the loader reports these
+    if (!type || !fields || !fields->isObject()) return; // the loader reports these
     std::vector<std::pair<const engine::content::TypeInfo*, const engine::content::FieldInfo*>> all;
     type->AllFields(all);
     for (const auto& [declaredBy, field] : all) {

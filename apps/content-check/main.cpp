@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         std::cerr << "content-check: " << dir << ": no problems\n";
         return 0;
     }
-    std::cerr << "content-check: " << dir << ": " << errors.size() << (errors.size() == 1 ? " problem\n" : " problems\n");
+    std::cerr << "content-check: " << dir << ": " << errors.size()
+              << (errors.size() == 1 ? " problem\n" : " problems\n");
     return 1;
 }

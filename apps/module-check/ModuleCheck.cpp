@@ -31,13 +31,9 @@ bool IsHeaderFile(const fs::path& path) {
     return ext == ".h" || ext == ".hpp" || ext == ".inl";
 }
 
-std::string Folder(const std::string& relative) {
-    return fs::path(relative).parent_path().generic_string();
-}
+std::string Folder(const std::string& relative) { return fs::path(relative).parent_path().generic_string(); }
 
-std::string FirstComponent(const std::string& path) {
-    return path.substr(0, path.find('/'));
-}
+std::string FirstComponent(const std::string& path) { return path.substr(0, path.find('/')); }
 
 int LayerRank(const std::string& path) {
     const auto found = std::find(kLayers.begin(), kLayers.end(), FirstComponent(path));
@@ -300,7 +296,7 @@ private:
     void CheckEdge(const std::string& file, int line, const std::string& header) {
         const TargetSet& theirs = Owners(header);
         if (theirs.empty()) {
-            return;  // reported once, as the header's own problem
+            return; // reported once, as the header's own problem
         }
         for (const std::string& owner : Owners(file)) {
             const TargetSet& reach = Closure(owner);
@@ -317,16 +313,17 @@ private:
 
     void CheckThirdParty(const std::string& file, const Include& include) {
         for (const ThirdPartyFamily& family : ThirdPartyFamilies()) {
-            const bool inFamily = std::any_of(family.headerPrefixes.begin(), family.headerPrefixes.end(),
-                                              [&](const std::string& prefix) { return StartsWith(include.path, prefix); });
+            const bool inFamily =
+                std::any_of(family.headerPrefixes.begin(), family.headerPrefixes.end(),
+                            [&](const std::string& prefix) { return StartsWith(include.path, prefix); });
             if (!inFamily) {
                 continue;
             }
             for (const std::string& owner : Owners(file)) {
                 const std::vector<std::string>& links = graph_.targets.at(owner).links;
-                const bool direct = std::any_of(family.libraries.begin(), family.libraries.end(), [&](const std::string& lib) {
-                    return std::find(links.begin(), links.end(), lib) != links.end();
-                });
+                const bool direct = std::any_of(
+                    family.libraries.begin(), family.libraries.end(),
+                    [&](const std::string& lib) { return std::find(links.begin(), links.end(), lib) != links.end(); });
                 if (!direct) {
                     Report(file, include.line,
                            std::string("includes <") + include.path + ">, a header of " + family.libraries.front() +
@@ -401,7 +398,7 @@ private:
             }
         }
         if (!last) {
-            return;  // a single target that does not link itself
+            return; // a single target that does not link itself
         }
         std::vector<std::string> path = {start};
         for (std::string at = *last; at != start; at = cameFrom.at(at)) {
@@ -429,7 +426,7 @@ private:
 
 constexpr const char* kUsage = "usage: module-check --graph FILE --root DIR";
 
-}  // namespace
+} // namespace
 
 const std::vector<ThirdPartyFamily>& ThirdPartyFamilies() {
     static const std::vector<ThirdPartyFamily> families = {
@@ -440,8 +437,8 @@ const std::vector<ThirdPartyFamily>& ThirdPartyFamilies() {
         {{"stb_", "stb/"}, {"stb", "PkgConfig::STB"}},
         {{"Recast", "Detour"},
          {"RecastNavigation::Recast", "RecastNavigation::Detour", "RecastNavigation::DetourCrowd",
-          "RecastNavigation::DetourTileCache", "PkgConfig::RECAST", "PkgConfig::RECASTNAVIGATION", "Recast",
-          "Detour", "DetourCrowd"}},
+          "RecastNavigation::DetourTileCache", "PkgConfig::RECAST", "PkgConfig::RECASTNAVIGATION", "Recast", "Detour",
+          "DetourCrowd"}},
         {{"epoxy/"}, {"PkgConfig::STRIKE_EPOXY", "PkgConfig::EPOXY", "epoxy"}},
         {{"gtest/"}, {"GTest::gtest", "GTest::gtest_main", "GTest::GTest", "GTest::Main", "GTest::gmock"}},
         {{"gmock/"}, {"GTest::gmock", "GTest::gmock_main"}},
@@ -501,4 +498,4 @@ int RunModuleCheck(const std::vector<std::string>& args, std::ostream& out, std:
     return problems.empty() ? 0 : 1;
 }
 
-}  // namespace modulecheck
+} // namespace modulecheck

@@ -28,4 +28,4 @@ std::vector<std::string> CheckTree(const ModuleGraph& graph, const std::filesyst
 // The command line: 0 when the tree is clean, 1 when it has problems, 2 for bad arguments or graph.
 int RunModuleCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-}  // namespace modulecheck
+} // namespace modulecheck

@@ -26,7 +26,7 @@ std::optional<std::string> RelativeToRoot(const fs::path& path, const fs::path& 
     return relative.generic_string();
 }
 
-}  // namespace
+} // namespace
 
 ModuleGraph ParseGraph(std::istream& in, const std::string& where) {
     ModuleGraph graph;
@@ -89,7 +89,9 @@ ModuleGraph ParseGraph(std::istream& in, const std::string& where) {
         const std::string name = TakeWord(rest);
         if (name.empty() || rest.empty()) {
             fail(std::string("a ") + kind + " line needs " +
-                 (kind == "target" ? "NAME TYPE SOURCE_DIR" : kind == "source" ? "NAME FILE" : "NAME DEPENDENCY"));
+                 (kind == "target"   ? "NAME TYPE SOURCE_DIR"
+                  : kind == "source" ? "NAME FILE"
+                                     : "NAME DEPENDENCY"));
         }
         if (kind == "target") {
             const std::string type = TakeWord(rest);
@@ -131,4 +133,4 @@ ModuleGraph ReadGraph(const std::filesystem::path& file) {
     return ParseGraph(in, file.string());
 }
 
-}  // namespace modulecheck
+} // namespace modulecheck

@@ -37,4 +37,4 @@ public:
 ModuleGraph ParseGraph(std::istream& in, const std::string& where);
 ModuleGraph ReadGraph(const std::filesystem::path& file);
 
-}  // namespace modulecheck
+} // namespace modulecheck

@@ -10,11 +10,11 @@
 namespace savetool {
 namespace {
 
+using engine::content::JsonMember;
+using engine::content::JsonValue;
 using game::AccessoriesType;
 using game::SaveMap;
 using game::Uuid;
-using engine::content::JsonMember;
-using engine::content::JsonValue;
 
 // ---------------------------------------------------------------------------------------------
 // Writing
@@ -40,7 +40,7 @@ public:
         } else if (std::isinf(v)) {
             text += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
         } else if (v == 0 && std::signbit(v)) {
-            text += "-0.0";  // "-0" would read back as the integer 0
+            text += "-0.0"; // "-0" would read back as the integer 0
         } else {
             char buffer[32];
             auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
@@ -67,10 +67,8 @@ public:
 
     template <class T>
     void Emit(const std::optional<T>& v, int level) {
-        if (v)
-            Emit(*v, level);
-        else
-            text += "null";
+        if (v) Emit(*v, level);
+        else text += "null";
     }
 
     template <class T>
@@ -84,10 +82,8 @@ public:
         for (const auto& e : map) entries.push_back(&e);
         Sequence(entries.size(), level, [&](std::size_t i, int l) {
             Sequence(2, l, [&](std::size_t j, int l2) {
-                if (j == 0)
-                    Emit(entries[i]->first, l2);
-                else
-                    Emit(entries[i]->second, l2);
+                if (j == 0) Emit(entries[i]->first, l2);
+                else Emit(entries[i]->second, l2);
             });
         });
     }
@@ -281,7 +277,7 @@ bool ReadAny(const JsonValue& value, std::string_view type, game::AnySaveRecord&
     return (ReadAs<std::variant_alternative_t<I, game::AnySaveRecord>>(value, type, record) || ...);
 }
 
-}  // namespace
+} // namespace
 
 std::string SaveJson::Write(const game::AnySaveRecord& record) {
     Writer w;
@@ -322,4 +318,4 @@ bool SaveJson::Read(const std::string& text, game::AnySaveRecord& record, std::s
     return false;
 }
 
-}  // namespace savetool
+} // namespace savetool

@@ -20,4 +20,4 @@ public:
     static bool Read(const std::string& text, game::AnySaveRecord& record, std::string& error);
 };
 
-}  // namespace savetool
+} // namespace savetool

@@ -70,7 +70,8 @@ const char* ExpectedType(const std::string& stem) {
         bool hex = true;
         for (std::size_t i = 0; i < stem.size(); ++i) {
             bool space = i % 9 == 8;
-            hex = hex && (space ? stem[i] == ' ' : std::isxdigit(static_cast<unsigned char>(stem[i])) && !std::islower(stem[i]));
+            hex = hex && (space ? stem[i] == ' '
+                                : std::isxdigit(static_cast<unsigned char>(stem[i])) && !std::islower(stem[i]));
         }
         if (hex) return "EpisodeData";
     }
@@ -134,7 +135,8 @@ int Check(const std::string& dir, std::ostream& out, std::ostream& err) {
     }
     std::vector<fs::path> files;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == game::SaveFiles::kExtension && it->is_regular_file(ec)) files.push_back(it->path());
+        if (it->path().extension() == game::SaveFiles::kExtension && it->is_regular_file(ec))
+            files.push_back(it->path());
     if (ec) {
         err << "savetool: " << dir << ": " << ec.message() << "\n";
         return SaveTool::kDamaged;
@@ -153,7 +155,8 @@ int Check(const std::string& dir, std::ostream& out, std::ostream& err) {
         } else if (!game::SaveCodec::DecodeAny(bytes, record, readError)) {
             out << "damaged " << name << ": " << readError.ToString() << "\n";
             status = SaveTool::kDamaged;
-        } else if (const char* expected = ExpectedType(path.stem().string()); expected && TypeName(record) != expected) {
+        } else if (const char* expected = ExpectedType(path.stem().string());
+                   expected && TypeName(record) != expected) {
             out << "damaged " << name << ": holds a " << TypeName(record) << ", the game reads a " << expected
                 << " from this file\n";
             status = SaveTool::kDamaged;
@@ -164,7 +167,7 @@ int Check(const std::string& dir, std::ostream& out, std::ostream& err) {
     return status;
 }
 
-}  // namespace
+} // namespace
 
 const char* SaveTool::Help() { return kHelp; }
 
@@ -180,4 +183,4 @@ int SaveTool::Run(const std::vector<std::string>& args, std::ostream& out, std::
     return kUsage;
 }
 
-}  // namespace savetool
+} // namespace savetool

@@ -28,7 +28,8 @@ bool ParseRect(const std::string& s, engine::Rect& out) {
     for (int i = 0; i < 4; ++i) {
         const size_t comma = s.find(',', start);
         if ((i < 3) != (comma != std::string::npos)) return false;
-        if (!ParseFloat(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start), v[i])) return false;
+        if (!ParseFloat(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start), v[i]))
+            return false;
         start = comma + 1;
     }
     out = {v[0], v[1], v[2], v[3]};
@@ -129,14 +130,16 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, Options& o,
             for (char& c : o.language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         } else if (arg == "--frames") {
             if (!next("a number of frames")) return ParseResult::Error;
-            if (!ParseInt(value, 1, std::numeric_limits<int>::max(), n)) return bad("expected a whole number of frames, 1 or more");
+            if (!ParseInt(value, 1, std::numeric_limits<int>::max(), n))
+                return bad("expected a whole number of frames, 1 or more");
             o.frames = static_cast<int>(n);
         } else if (arg == "--dt") {
             if (!next("seconds")) return ParseResult::Error;
             if (!ParseFloat(value, o.dt) || o.dt <= 0 || o.dt > 1) return bad("expected seconds above 0, at most 1");
         } else if (arg == "--seed") {
             if (!next("a number")) return ParseResult::Error;
-            if (!ParseInt(value, 0, std::numeric_limits<uint32_t>::max(), n)) return bad("expected a whole number from 0 to 4294967295");
+            if (!ParseInt(value, 0, std::numeric_limits<uint32_t>::max(), n))
+                return bad("expected a whole number from 0 to 4294967295");
             o.seed = static_cast<uint32_t>(n);
         } else if (arg == "--width" || arg == "--height") {
             if (!next("pixels")) return ParseResult::Error;
@@ -149,14 +152,16 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, Options& o,
             o.safeArea = r;
         } else if (arg == "--render-scale") {
             if (!next("a fraction")) return ParseResult::Error;
-            if (!ParseFloat(value, o.renderScale) || o.renderScale < 0.1f || o.renderScale > 2) return bad("expected a fraction from 0.1 to 2");
+            if (!ParseFloat(value, o.renderScale) || o.renderScale < 0.1f || o.renderScale > 2)
+                return bad("expected a fraction from 0.1 to 2");
         } else if (arg == "--screenshot") {
             if (!next("a file name")) return ParseResult::Error;
             if (value.empty()) return bad("empty file name");
             o.screenshot = value;
         } else if (arg == "--screenshot-frame") {
             if (!next("a frame number")) return ParseResult::Error;
-            if (!ParseInt(value, 1, std::numeric_limits<int>::max(), n)) return bad("expected a frame number, 1 or more");
+            if (!ParseInt(value, 1, std::numeric_limits<int>::max(), n))
+                return bad("expected a frame number, 1 or more");
             o.screenshotFrame = static_cast<int>(n);
             sawShotFrame = true;
         } else if (arg == "--script") {
@@ -181,8 +186,10 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, Options& o,
         error = "--screenshot needs the window; a --headless run draws nothing";
         return ParseResult::Error;
     }
-    if (o.safeArea && (o.safeArea->xMax() > static_cast<float>(o.width) || o.safeArea->yMax() > static_cast<float>(o.height))) {
-        error = "--safe-area reaches outside the " + std::to_string(o.width) + "x" + std::to_string(o.height) + " screen";
+    if (o.safeArea &&
+        (o.safeArea->xMax() > static_cast<float>(o.width) || o.safeArea->yMax() > static_cast<float>(o.height))) {
+        error =
+            "--safe-area reaches outside the " + std::to_string(o.width) + "x" + std::to_string(o.height) + " screen";
         return ParseResult::Error;
     }
     return ParseResult::Run;

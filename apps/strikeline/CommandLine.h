@@ -17,7 +17,7 @@ struct Options {
     std::string contentDir; // empty: the built-in content folder
     std::string language;   // empty: the system's
     enum class Menu { Default, Touch, Desktop } menu = Menu::Default;
-    int frames = 0;         // 0: no limit
+    int frames = 0; // 0: no limit
     float dt = 1.0f / 60.0f;
     std::optional<uint32_t> seed;
     int width = 1280;

@@ -14,7 +14,8 @@ std::vector<engine::SceneDefinition> GameSceneList(engine::content::AssetDatabas
         return {};
     }
     // The touch menu differs from the desktop one only by its content: the run context object.
-    if (touch && !scenes.empty()) scenes[0] = engine::content::SceneFiles::Definition(db, scenes[0].name, "scenes/menu_touch");
+    if (touch && !scenes.empty())
+        scenes[0] = engine::content::SceneFiles::Definition(db, scenes[0].name, "scenes/menu_touch");
     return scenes;
 }
 

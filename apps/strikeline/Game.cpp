@@ -4,17 +4,17 @@
 #include "apps/strikeline/ScriptRunner.h"
 
 #include "engine/content/AssetDatabase.h"
-#include "game/GameTypes.h"
-#include "game/core/RunReset.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/host/desktop/DesktopHost.h"
 #include "engine/input/InputBindingLoader.h"
 #include "engine/input/InputSystem.h"
-#include "engine/host/HeadlessHost.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/host/desktop/DesktopHost.h"
 #include "engine/render/Renderer.h"
+#include "game/GameTypes.h"
+#include "game/core/RunReset.h"
 
 #include <filesystem>
 #include <memory>
@@ -72,7 +72,7 @@ int RunGame(const Options& o) {
         }
     }
 
-    engine::content::AssetDatabase db(contentDir);  // outlives the world: components point at its assets
+    engine::content::AssetDatabase db(contentDir); // outlives the world: components point at its assets
     std::unique_ptr<engine::Host> host;
     if (o.headless) {
         host = std::make_unique<engine::HeadlessHost>(HostOptionsOf(o));
@@ -125,7 +125,7 @@ int RunGame(const Options& o) {
         if (shotDone && endsWithShot) break;
         const bool limit = o.frames > 0 && host->frames() >= static_cast<uint64_t>(o.frames);
         if (!more || limit) {
-            const char* why = limit ? "the --frames limit was reached"
+            const char* why = limit                                  ? "the --frames limit was reached"
                               : engine::Application::quitRequested() ? "the game quit"
                                                                      : "the window was closed";
             if (runner && runner->Interrupted(why) == ScriptRunner::Status::Failed) status = kExitFailure;

@@ -141,10 +141,10 @@ bool ParseLine(std::string_view line, int number, ScriptCommand& c, std::string&
     switch (c.op) {
     case Op::Background:
     case Op::Foreground:
-    case Op::Quit:
-        return done();
+    case Op::Quit: return done();
     case Op::Frames:
-        if (!NextToken(line, a, error) || !ToInt(a, 0, 100000000, c.count)) return usage("a whole number of frames (0 or more)");
+        if (!NextToken(line, a, error) || !ToInt(a, 0, 100000000, c.count))
+            return usage("a whole number of frames (0 or more)");
         return done();
     case Op::Wait:
         if (!NextToken(line, a, error) || !ToFloat(a, c.seconds) || c.seconds < 0) return usage("seconds (0 or more)");

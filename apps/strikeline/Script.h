@@ -7,6 +7,7 @@ namespace strikeline {
 
 // One line of an automation script.
 struct ScriptCommand {
+    // clang-format off
     enum class Op {
         Frames, Wait,
         Click, PointerDown, PointerMove, PointerUp,
@@ -15,6 +16,7 @@ struct ScriptCommand {
         ExpectEvent, ExpectNoEvent, ExpectScene, ExpectActive, ExpectInactive, ExpectText, ExpectFile, ExpectNoFile,
         Screenshot, Log,
     };
+    // clang-format on
     Op op = Op::Log;
     int line = 0;       // 1-based line in the file
     std::string name;   // path, action, event, scene, file or log text

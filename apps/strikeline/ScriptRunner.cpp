@@ -4,8 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
@@ -96,8 +96,7 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         if (first) framesLeft_ = c.count;
         return framesLeft_ > 0 ? Step::Wait : Step::Done;
 
-    case Op::Wait:
-        return elapsed_ + 1e-6 >= c.seconds ? Step::Done : Step::Wait;
+    case Op::Wait: return elapsed_ + 1e-6 >= c.seconds ? Step::Done : Step::Wait;
 
     case Op::Click: {
         constexpr int kPointer = engine::EventSystem::kMousePointerId;
@@ -110,8 +109,8 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
             clickAt_ = rect->screenRect().center();
             engine::GameObject* hit = events.Raycast(clickAt_);
             if (!hit || (hit != go && !hit->transform()->IsChildOf(go->transform())))
-                return Fail(c, c.name + ": not hit at its centre (" + std::to_string(static_cast<int>(clickAt_.x)) + ", " +
-                                   std::to_string(static_cast<int>(clickAt_.y)) + ")" +
+                return Fail(c, c.name + ": not hit at its centre (" + std::to_string(static_cast<int>(clickAt_.x)) +
+                                   ", " + std::to_string(static_cast<int>(clickAt_.y)) + ")" +
                                    (hit ? "; " + hit->path() + " is on top" : "; nothing there takes the pointer"));
             events.PointerDown(kPointer, clickAt_);
             phase_ = 1;
@@ -125,15 +124,9 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         return Step::Done;
     }
 
-    case Op::PointerDown:
-        events.PointerDown(c.count, {c.x, c.y});
-        return Step::Done;
-    case Op::PointerMove:
-        events.PointerMove(c.count, {c.x, c.y});
-        return Step::Done;
-    case Op::PointerUp:
-        events.PointerUp(c.count, {c.x, c.y});
-        return Step::Done;
+    case Op::PointerDown: events.PointerDown(c.count, {c.x, c.y}); return Step::Done;
+    case Op::PointerMove: events.PointerMove(c.count, {c.x, c.y}); return Step::Done;
+    case Op::PointerUp: events.PointerUp(c.count, {c.x, c.y}); return Step::Done;
 
     case Op::Press:
     case Op::Release:
@@ -157,12 +150,8 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         return Step::Done;
     }
 
-    case Op::Background:
-        host_.SetPaused(true);
-        return Step::Done;
-    case Op::Foreground:
-        host_.SetPaused(false);
-        return Step::Done;
+    case Op::Background: host_.SetPaused(true); return Step::Done;
+    case Op::Foreground: host_.SetPaused(false); return Step::Done;
     case Op::Quit:
         engine::Log::Info(name_ + " line " + std::to_string(c.line) + ": quit");
         host_.Quit();
@@ -171,7 +160,7 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
 
     case Op::ExpectEvent: {
         const auto recorded = Analytics::Recorded();
-        if (eventCursor_ > recorded.size()) eventCursor_ = 0;  // the recorder was cleared
+        if (eventCursor_ > recorded.size()) eventCursor_ = 0; // the recorder was cleared
         for (size_t i = eventCursor_; i < recorded.size(); ++i)
             if (recorded[i].name == c.name) {
                 eventCursor_ = i + 1;
@@ -202,7 +191,8 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         engine::GameObject* go = world.FindByPath(c.name);
         if (!go) return Fail(c, c.name + ": no such object");
         const bool wantActive = c.op == Op::ExpectActive;
-        if (go->activeInHierarchy() != wantActive) return Fail(c, c.name + (wantActive ? ": it is inactive" : ": it is active"));
+        if (go->activeInHierarchy() != wantActive)
+            return Fail(c, c.name + (wantActive ? ": it is inactive" : ": it is active"));
         return Step::Done;
     }
 
@@ -215,7 +205,8 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         if (!Expired()) return Step::Wait;
         if (!go) return Fail(c, c.name + ": no such object");
         if (!text) return Fail(c, c.name + ": the object has no Text");
-        if (!shown) return Fail(c, c.name + ": the text is not shown (inactive or disabled), expected " + Quoted(c.text));
+        if (!shown)
+            return Fail(c, c.name + ": the text is not shown (inactive or disabled), expected " + Quoted(c.text));
         return Fail(c, c.name + ": shows " + Quoted(text->displayText()) + ", expected " + Quoted(c.text));
     }
 
@@ -225,7 +216,8 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         const std::filesystem::path path = std::filesystem::path(engine::Platform::persistentDataPath()) / c.name;
         std::error_code ec;
         const bool exists = std::filesystem::is_regular_file(path, ec);
-        if (c.op == Op::ExpectFile && !exists) return Fail(c, Quoted(c.name) + ": no such file in " + engine::Platform::persistentDataPath());
+        if (c.op == Op::ExpectFile && !exists)
+            return Fail(c, Quoted(c.name) + ": no such file in " + engine::Platform::persistentDataPath());
         if (c.op == Op::ExpectNoFile && exists) return Fail(c, Quoted(c.name) + ": the file exists");
         return Step::Done;
     }
@@ -249,9 +241,7 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         if (!shotDone_) return Step::Wait;
         return shotOk_ ? Step::Done : Fail(c, c.name + ": " + shotMessage_);
 
-    case Op::Log:
-        engine::Log::Info(name_ + " line " + std::to_string(c.line) + ": " + c.name);
-        return Step::Done;
+    case Op::Log: engine::Log::Info(name_ + " line " + std::to_string(c.line) + ": " + c.name); return Step::Done;
     }
     return Fail(c, "is not known");
 }

@@ -18,7 +18,7 @@ namespace strikeline {
 class ScriptRunner {
 public:
     enum class Status { Running, Finished, Failed };
-    static constexpr float kExpectTimeout = 10;  // game seconds the waiting expectations wait
+    static constexpr float kExpectTimeout = 10; // game seconds the waiting expectations wait
 
     ScriptRunner(std::vector<ScriptCommand> commands, engine::Host& host, std::string scriptName);
 
@@ -51,12 +51,12 @@ private:
     bool started_ = false;
     int phase_ = 0;
     int framesLeft_ = 0;
-    double elapsed_ = 0;   // game seconds since it started
-    double unscaled_ = 0;  // real seconds, so a stopped clock cannot hang an expectation
+    double elapsed_ = 0;  // game seconds since it started
+    double unscaled_ = 0; // real seconds, so a stopped clock cannot hang an expectation
     engine::Vector2 clickAt_;
     bool shotDone_ = false, shotOk_ = false;
     std::string shotMessage_;
-    size_t eventCursor_ = 0;  // analytics events before this index were matched or passed over
+    size_t eventCursor_ = 0; // analytics events before this index were matched or passed over
     bool quit_ = false;
 };
 

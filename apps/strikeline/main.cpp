@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
     case strikeline::ParseResult::Error:
         std::fprintf(stderr, "strikeline: %s\n%s", error.c_str(), strikeline::CommandLine::Usage());
         return strikeline::kExitUsage;
-    case strikeline::ParseResult::Run:
-        break;
+    case strikeline::ParseResult::Run: break;
     }
     return strikeline::RunGame(options);
 }

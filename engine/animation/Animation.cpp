@@ -16,7 +16,7 @@ struct Animation::Runtime {
         const AnimationClip* clip;
         size_t curveBegin, curveCount;
     };
-    std::vector<Bound> bound;  // a clip's curve slots, made the first time it plays
+    std::vector<Bound> bound; // a clip's curve slots, made the first time it plays
     std::vector<int> curveSlots;
     TransformPose pose;
     AnimationEventSender events;

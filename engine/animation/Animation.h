@@ -16,8 +16,8 @@ public:
     ~Animation() override;
 
     const AnimationClip* clip = nullptr;     // what Play() plays
-    std::vector<const AnimationClip*> clips;  // more clips for Play(name)
-    bool playAutomatically = true;            // play `clip` when the component starts
+    std::vector<const AnimationClip*> clips; // more clips for Play(name)
+    bool playAutomatically = true;           // play `clip` when the component starts
 
     // Plays `clip` (or the first of `clips`) from the start; false when there is none.
     bool Play();
@@ -50,7 +50,7 @@ private:
     std::unique_ptr<Runtime> rt_;
     const AnimationClip* playing_ = nullptr;
     double time_ = 0;
-    bool fresh_ = true;  // not advanced since Play: events at the start are still due
+    bool fresh_ = true; // not advanced since Play: events at the start are still due
 };
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/animation/AnimationClip.h"
 
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 

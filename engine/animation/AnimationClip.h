@@ -50,9 +50,9 @@ struct TransformCurve {
 };
 
 struct AnimationClipData {
-    float length = 1;  // seconds
+    float length = 1; // seconds
     bool loop = false;
-    std::vector<AnimationEvent> events;  // in time order once prepared
+    std::vector<AnimationEvent> events; // in time order once prepared
     std::vector<TransformCurve> curves;
 
     // Checks the authored values and puts the events in time order (stable). False with a message
@@ -74,7 +74,7 @@ struct AnimationClipData {
 // of animator states.
 class AnimationClip : public Asset, public AnimationClipData {
 public:
-    std::string name;  // empty: the last part of the asset path
+    std::string name; // empty: the last part of the asset path
 
     // The name Animation.Play(name) looks for.
     std::string_view clipName() const;

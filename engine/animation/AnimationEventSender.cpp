@@ -38,7 +38,7 @@ void AnimationEventSender::Collect(const AnimationClipData& clip, double from, d
 }
 
 void AnimationEventSender::Send(GameObject& target) {
-    if (sending_) return;  // the outer Send picks up what handlers queue
+    if (sending_) return; // the outer Send picks up what handlers queue
     sending_ = true;
     // Index loops: handlers may queue events or add components.
     for (size_t i = 0; i < pending_.size(); ++i) {

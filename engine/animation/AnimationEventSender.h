@@ -26,11 +26,11 @@ public:
     bool empty() const { return pending_.empty(); }
 
 private:
-    static constexpr size_t kMaxPerFrame = 1024;  // a runaway speed on a tiny clip stops here
+    static constexpr size_t kMaxPerFrame = 1024; // a runaway speed on a tiny clip stops here
     void ReportOnce(const std::string& functionName, const GameObject& target, const char* what);
 
     std::vector<const AnimationEvent*> pending_;
-    content::CallArgument argument_;  // reused so string arguments keep their capacity
+    content::CallArgument argument_; // reused so string arguments keep their capacity
     std::vector<std::string> reported_;
     bool sending_ = false;
 };

@@ -27,7 +27,7 @@ struct Animator::Runtime {
         float f = 0, velocity = 0;
         int i = 0;
         bool b = false;
-        float defaultFloat = 0;  // copies: a reset must not need the controller any more
+        float defaultFloat = 0; // copies: a reset must not need the controller any more
         int defaultInt = 0;
         bool defaultBool = false;
     };
@@ -37,7 +37,7 @@ struct Animator::Runtime {
         float threshold = 0;
     };
     struct Transition {
-        int dest = -1;  // index into states
+        int dest = -1; // index into states
         bool hasExitTime = false;
         double exitTime = 1, duration = 0, offset = 0;
         size_t conditionBegin = 0, conditionCount = 0;
@@ -52,8 +52,8 @@ struct Animator::Runtime {
     };
     struct Playback {
         int state = -1;
-        double time = 0;     // seconds since the state started, laps included
-        bool fresh = true;   // not advanced yet: events at its start time are still due
+        double time = 0;   // seconds since the state started, laps included
+        bool fresh = true; // not advanced yet: events at its start time are still due
     };
     struct Layer {
         const AnimatorControllerLayer* src = nullptr;
@@ -241,12 +241,12 @@ bool Animator::Runtime::Holds(const Transition& t) const {
         const float value = p.type == Type::Float ? p.f : static_cast<float>(p.i);
         bool ok = false;
         switch (c.mode) {
-            case Mode::If: ok = p.b; break;
-            case Mode::IfNot: ok = !p.b; break;
-            case Mode::Greater: ok = value > c.threshold; break;
-            case Mode::Less: ok = value < c.threshold; break;
-            case Mode::Equals: ok = value == c.threshold; break;
-            case Mode::NotEqual: ok = value != c.threshold; break;
+        case Mode::If: ok = p.b; break;
+        case Mode::IfNot: ok = !p.b; break;
+        case Mode::Greater: ok = value > c.threshold; break;
+        case Mode::Less: ok = value < c.threshold; break;
+        case Mode::Equals: ok = value == c.threshold; break;
+        case Mode::NotEqual: ok = value != c.threshold; break;
         }
         if (!ok) return false;
     }
@@ -485,10 +485,10 @@ void Animator::SetLayerWeight(int layer, float weight) {
 namespace {
 const char* TypeWord(Type t) {
     switch (t) {
-        case Type::Float: return "not a float parameter:";
-        case Type::Int: return "not an integer parameter:";
-        case Type::Bool: return "not a bool parameter:";
-        case Type::Trigger: return "not a trigger parameter:";
+    case Type::Float: return "not a float parameter:";
+    case Type::Int: return "not an integer parameter:";
+    case Type::Bool: return "not a bool parameter:";
+    case Type::Trigger: return "not a trigger parameter:";
     }
     return "wrong type of parameter:";
 }

@@ -10,9 +10,9 @@ namespace engine {
 
 // What a layer plays, as the Animator reports it.
 struct AnimatorStateInfo {
-    std::string_view name;     // empty when nothing plays
-    float normalizedTime = 0;  // laps included: 1.5 is halfway through the second lap
-    float length = 0;          // seconds of the clip
+    std::string_view name;    // empty when nothing plays
+    float normalizedTime = 0; // laps included: 1.5 is halfway through the second lap
+    float length = 0;         // seconds of the clip
     bool loop = false;
     bool IsName(std::string_view n) const { return !name.empty() && name == n; }
 };
@@ -33,7 +33,7 @@ public:
     ~Animator() override;
 
     const AnimatorController* runtimeAnimatorController = nullptr;
-    float speed = 1;  // negative counts as 0
+    float speed = 1; // negative counts as 0
     bool keepAnimatorStateOnDisable = false;
 
     // Plays the state from normalizedTime (0: from the start). With the default, a state that is
@@ -46,10 +46,10 @@ public:
                               float fixedTimeOffset = 0);
 
     int layerCount() const;
-    int GetLayerIndex(std::string_view layerName) const;  // -1 when absent
+    int GetLayerIndex(std::string_view layerName) const; // -1 when absent
     std::string_view GetLayerName(int layer) const;
     float GetLayerWeight(int layer) const;
-    void SetLayerWeight(int layer, float weight);  // clamped to 0..1; the first layer stays at 1
+    void SetLayerWeight(int layer, float weight); // clamped to 0..1; the first layer stays at 1
 
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;

@@ -11,11 +11,11 @@ using Mode = AnimatorConditionMode;
 
 bool ModeFits(Mode mode, Type type) {
     switch (type) {
-        case Type::Bool: return mode == Mode::If || mode == Mode::IfNot;
-        case Type::Trigger: return mode == Mode::If;
-        case Type::Float: return mode == Mode::Greater || mode == Mode::Less;
-        case Type::Int:
-            return mode == Mode::Greater || mode == Mode::Less || mode == Mode::Equals || mode == Mode::NotEqual;
+    case Type::Bool: return mode == Mode::If || mode == Mode::IfNot;
+    case Type::Trigger: return mode == Mode::If;
+    case Type::Float: return mode == Mode::Greater || mode == Mode::Less;
+    case Type::Int:
+        return mode == Mode::Greater || mode == Mode::Less || mode == Mode::Equals || mode == Mode::NotEqual;
     }
     return false;
 }

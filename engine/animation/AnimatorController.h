@@ -18,7 +18,7 @@ struct AnimatorControllerParameter {
     AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
     float defaultFloat = 0;
     int32_t defaultInt = 0;
-    bool defaultBool = false;  // also the initial state of a trigger
+    bool defaultBool = false; // also the initial state of a trigger
 
     STRIKE_RECORD(AnimatorControllerParameter) {
         r.Field("name", &AnimatorControllerParameter::name);
@@ -53,9 +53,9 @@ struct AnimatorCondition {
 struct AnimatorStateTransition {
     std::string destinationState;
     bool hasExitTime = false;
-    float exitTime = 1;  // normalized time of the source state
-    float duration = 0;  // seconds
-    float offset = 0;    // normalized time the destination starts at
+    float exitTime = 1; // normalized time of the source state
+    float duration = 0; // seconds
+    float offset = 0;   // normalized time the destination starts at
     std::vector<AnimatorCondition> conditions;
 
     STRIKE_RECORD(AnimatorStateTransition) {
@@ -71,9 +71,9 @@ struct AnimatorStateTransition {
 struct AnimatorState {
     std::string name;
     AnimationClipData clip;                // the state's own clip
-    const AnimationClip* motion = nullptr;  // a shared clip asset; replaces `clip` when set
-    float speed = 1;                        // play-rate multiplier
-    std::string speedParameter;             // optional float parameter multiplying `speed`
+    const AnimationClip* motion = nullptr; // a shared clip asset; replaces `clip` when set
+    float speed = 1;                       // play-rate multiplier
+    std::string speedParameter;            // optional float parameter multiplying `speed`
     std::vector<AnimatorStateTransition> transitions;
 
     const AnimationClipData& Clip() const { return motion ? *motion : clip; }
@@ -93,7 +93,7 @@ struct AnimatorState {
 struct AnimatorControllerLayer {
     std::string name;
     float defaultWeight = 1;
-    std::string defaultState;  // empty: the first state
+    std::string defaultState; // empty: the first state
     std::vector<AnimatorState> states;
 
     STRIKE_RECORD(AnimatorControllerLayer) {
@@ -113,8 +113,8 @@ public:
     // False with a message naming the layer, state or parameter at fault.
     bool OnLoaded(std::string& error) override;
 
-    int FindParameter(std::string_view name) const;  // -1 when absent
-    int FindLayer(std::string_view name) const;      // -1 when absent
+    int FindParameter(std::string_view name) const; // -1 when absent
+    int FindLayer(std::string_view name) const;     // -1 when absent
 
     STRIKE_REFLECT(AnimatorController, Asset) {
         r.Field("parameters", &AnimatorController::parameters);

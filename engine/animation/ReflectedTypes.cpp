@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 struct Cache {
     std::unordered_map<std::type_index, const content::TypeInfo*> byClass;
-    size_t registeredCount = 0;  // registry size the entries were computed against
+    size_t registeredCount = 0; // registry size the entries were computed against
 };
 } // namespace
 

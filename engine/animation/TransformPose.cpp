@@ -36,9 +36,9 @@ void TransformPose::Begin() {
         Transform* t = s.target.get();
         if (!t) continue;
         switch (s.property) {
-            case TransformProperty::LocalPosition: s.value = t->localPosition(); break;
-            case TransformProperty::LocalScale: s.value = t->localScale(); break;
-            case TransformProperty::LocalRotation: s.rotation = t->localRotation(); break;
+        case TransformProperty::LocalPosition: s.value = t->localPosition(); break;
+        case TransformProperty::LocalScale: s.value = t->localScale(); break;
+        case TransformProperty::LocalRotation: s.rotation = t->localRotation(); break;
         }
     }
 }
@@ -97,9 +97,9 @@ void TransformPose::Apply() {
         Transform* t = s.target.get();
         if (!t) continue;
         switch (s.property) {
-            case TransformProperty::LocalPosition: t->SetLocalPosition(s.value); break;
-            case TransformProperty::LocalScale: t->SetLocalScale(s.value); break;
-            case TransformProperty::LocalRotation: t->SetLocalRotation(s.rotation); break;
+        case TransformProperty::LocalPosition: t->SetLocalPosition(s.value); break;
+        case TransformProperty::LocalScale: t->SetLocalScale(s.value); break;
+        case TransformProperty::LocalRotation: t->SetLocalRotation(s.rotation); break;
         }
     }
 }

@@ -55,7 +55,7 @@ private:
     static Vector3 Fallback(const Slot& s);
 
     std::vector<Slot> slots_;
-    std::vector<int> layerTouched_;  // slots sampled in the current layer
+    std::vector<int> layerTouched_; // slots sampled in the current layer
 };
 
 } // namespace engine

@@ -19,7 +19,7 @@ public:
     static constexpr int kFrequency = 44100;
 
     std::string file;             // e.g. "sounds/door_open.wav"
-    std::vector<SynthTone> tones;  // mixed into one mono clip
+    std::vector<SynthTone> tones; // mixed into one mono clip
 
     // A clip made in code from interleaved samples (channels 1 or 2).
     static std::unique_ptr<AudioClip> Create(std::string name, int channels, std::vector<float> samples);
@@ -48,7 +48,7 @@ public:
 private:
     std::string name_;
     int channels_ = 0;
-    std::vector<float> data_;  // interleaved
+    std::vector<float> data_; // interleaved
 };
 
 } // namespace engine

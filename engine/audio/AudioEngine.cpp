@@ -105,13 +105,13 @@ int AudioEngine::StartVoice(AudioSource& owner, const AudioClip& clip, float vol
         v.volumeScale = volumeScale;
         v.position.store(0, std::memory_order_relaxed);
         UpdateVoice(v, listener());
-        v.state.store(Playing);  // publishes everything above to Mix
+        v.state.store(Playing); // publishes everything above to Mix
         return i;
     }
     if (!reportedFull_) {
         reportedFull_ = true;
-        Log::Error("audio: all " + std::to_string(kMaxVoices) + " voices are playing; " + clip.name() +
-                   " on " + owner.gameObject()->path() + " is not played");
+        Log::Error("audio: all " + std::to_string(kMaxVoices) + " voices are playing; " + clip.name() + " on " +
+                   owner.gameObject()->path() + " is not played");
     }
     return -1;
 }
@@ -124,8 +124,8 @@ void AudioEngine::StopVoice(Voice& v) {
     uint8_t expected = Playing;
     if (v.state.compare_exchange_strong(expected, StopRequested)) {
         const uint64_t epoch = mixEpoch_.load();
-        if ((epoch & 1) == 0) v.state.store(Free);  // no Mix running; later ones see it stopped
-        else v.stopEpoch = epoch;                   // free once the running Mix is over
+        if ((epoch & 1) == 0) v.state.store(Free); // no Mix running; later ones see it stopped
+        else v.stopEpoch = epoch;                  // free once the running Mix is over
     } else if (expected == Finished) {
         v.state.store(Free);
     }
@@ -225,7 +225,7 @@ void AudioEngine::Mix(float* out, int frames) noexcept {
     if (!out || frames <= 0) return;
     const size_t count = static_cast<size_t>(frames) * kChannels;
     std::memset(out, 0, count * sizeof(float));
-    if (inMix_.test_and_set(std::memory_order_acquire)) return;  // someone else is mixing
+    if (inMix_.test_and_set(std::memory_order_acquire)) return; // someone else is mixing
     mixEpoch_.fetch_add(1);
 
     for (int i = 0; i < kMaxVoices; ++i) {

@@ -31,7 +31,7 @@ class AudioSource;
 class AudioEngine final : public WorldSystem {
 public:
     static constexpr int kSampleRate = 44100;
-    static constexpr int kChannels = 2;  // Mix writes interleaved left, right
+    static constexpr int kChannels = 2; // Mix writes interleaved left, right
     static constexpr int kMaxVoices = 64;
 
     explicit AudioEngine(World& world);
@@ -85,9 +85,9 @@ private:
     AudioDevice* device_ = nullptr;
     const AudioMixer* mixer_ = nullptr;
     std::unique_ptr<Voice[]> voices_;
-    std::vector<AudioListener*> listeners_;  // the last one enabled is the one that hears
+    std::vector<AudioListener*> listeners_; // the last one enabled is the one that hears
     std::atomic<float> masterGain_{1};
-    std::atomic<uint64_t> mixEpoch_{0};  // odd while a Mix runs
+    std::atomic<uint64_t> mixEpoch_{0}; // odd while a Mix runs
     std::atomic_flag inMix_ = ATOMIC_FLAG_INIT;
     bool reportedFull_ = false, reportedNoListener_ = false;
 };

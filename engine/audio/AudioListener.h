@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/content/Reflect.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@ namespace engine {
 // An exposed mixer value in decibels, with its authored starting value.
 struct AudioMixerParameter {
     std::string name;
-    float value = 0;  // dB
+    float value = 0; // dB
 
     STRIKE_RECORD(AudioMixerParameter) {
         r.Field("name", &AudioMixerParameter::name);

@@ -16,13 +16,13 @@ public:
     ~AudioSource() override;
 
     const AudioClip* clip = nullptr;
-    float volume = 1;        // 0..1
-    float pitch = 1;         // play rate, 0..3
+    float volume = 1; // 0..1
+    float pitch = 1;  // play rate, 0..3
     bool loop = false;
-    bool playOnAwake = true;  // play `clip` each time the source is enabled
+    bool playOnAwake = true; // play `clip` each time the source is enabled
     bool mute = false;
-    float spatialBlend = 0;  // 0: plain stereo; 1: placed in the world relative to the listener
-    float panStereo = 0;     // -1 left .. 1 right
+    float spatialBlend = 0; // 0: plain stereo; 1: placed in the world relative to the listener
+    float panStereo = 0;    // -1 left .. 1 right
     float minDistance = 1, maxDistance = 500;
 
     void Play();

@@ -23,7 +23,7 @@ public:
 private:
     static constexpr int kChunkFrames = 1024;
     AudioEngine* engine_ = nullptr;
-    double carry_ = 0;  // fraction of a sample frame owed from earlier frames
+    double carry_ = 0; // fraction of a sample frame owed from earlier frames
     float peak_ = 0;
     uint64_t framesMixed_ = 0;
     std::vector<float> buffer_;

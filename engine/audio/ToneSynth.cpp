@@ -25,8 +25,7 @@ bool Validate(const SynthTone& t, size_t i, int sampleRate, std::string& error) 
                  "frequency must lie in 0..22050 Hz", error) &&
            Check(finite(t.endFrequency) && t.endFrequency >= 0 && t.endFrequency <= nyquist, i,
                  "endFrequency must lie in 0..22050 Hz", error) &&
-           Check(t.waveform == SynthWaveform::Noise || t.frequency > 0, i, "a tone needs a frequency above 0",
-                 error) &&
+           Check(t.waveform == SynthWaveform::Noise || t.frequency > 0, i, "a tone needs a frequency above 0", error) &&
            Check(finite(t.volume) && t.volume >= 0 && t.volume <= 1, i, "volume must lie in 0..1", error) &&
            Check(finite(t.attack) && finite(t.decay) && finite(t.release) && t.attack >= 0 && t.decay >= 0 &&
                      t.release >= 0,
@@ -79,11 +78,11 @@ bool ToneSynth::Render(const std::vector<SynthTone>& tones, int sampleRate, std:
     const double dt = 1.0 / sampleRate;
     for (const SynthTone& tone : tones) {
         const size_t first = static_cast<size_t>(std::llround(tone.start * sampleRate));
-        const size_t count = std::min(frames - std::min(first, frames),
-                                      static_cast<size_t>(std::llround(tone.duration * sampleRate)));
+        const size_t count =
+            std::min(frames - std::min(first, frames), static_cast<size_t>(std::llround(tone.duration * sampleRate)));
         const float f0 = tone.frequency;
         const float f1 = tone.endFrequency > 0 ? tone.endFrequency : tone.frequency;
-        double phase = 0;  // in cycles
+        double phase = 0; // in cycles
         uint32_t state = tone.seed ? tone.seed : 1;
         float lowPass = 0;
         for (size_t n = 0; n < count; ++n) {
@@ -92,24 +91,24 @@ bool ToneSynth::Render(const std::vector<SynthTone>& tones, int sampleRate, std:
             float v;
             const float p = static_cast<float>(phase - std::floor(phase));
             switch (tone.waveform) {
-                case SynthWaveform::Sine: v = std::sin(2.0f * Mathf::PI * p); break;
-                case SynthWaveform::Square: v = p < 0.5f ? 1.0f : -1.0f; break;
-                case SynthWaveform::Triangle: v = p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p; break;
-                case SynthWaveform::Sawtooth: v = 2.0f * p - 1.0f; break;
-                case SynthWaveform::Noise: {
-                    const float white = static_cast<float>(XorShift(state)) / 2147483648.0f - 1.0f;
-                    if (f > 0) {
-                        // One-pole low-pass at the frequency: darker noise for rumbles and thumps.
-                        const float alpha = 1.0f - std::exp(-2.0f * Mathf::PI * f / static_cast<float>(sampleRate));
-                        lowPass += alpha * (white - lowPass);
-                        // Back to the loudness of white noise, so volume means the same for any cut-off.
-                        v = lowPass * std::sqrt((2.0f - alpha) / alpha);
-                    } else {
-                        v = white;
-                    }
-                    break;
+            case SynthWaveform::Sine: v = std::sin(2.0f * Mathf::PI * p); break;
+            case SynthWaveform::Square: v = p < 0.5f ? 1.0f : -1.0f; break;
+            case SynthWaveform::Triangle: v = p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p; break;
+            case SynthWaveform::Sawtooth: v = 2.0f * p - 1.0f; break;
+            case SynthWaveform::Noise: {
+                const float white = static_cast<float>(XorShift(state)) / 2147483648.0f - 1.0f;
+                if (f > 0) {
+                    // One-pole low-pass at the frequency: darker noise for rumbles and thumps.
+                    const float alpha = 1.0f - std::exp(-2.0f * Mathf::PI * f / static_cast<float>(sampleRate));
+                    lowPass += alpha * (white - lowPass);
+                    // Back to the loudness of white noise, so volume means the same for any cut-off.
+                    v = lowPass * std::sqrt((2.0f - alpha) / alpha);
+                } else {
+                    v = white;
                 }
-                default: v = 0; break;
+                break;
+            }
+            default: v = 0; break;
             }
             phase += f * dt;
             out[first + n] += v * tone.volume * Envelope(tone, t);

@@ -17,13 +17,13 @@ enum class SynthWaveform : uint8_t { Sine, Square, Triangle, Sawtooth, Noise };
 // fit in the duration.
 struct SynthTone {
     SynthWaveform waveform = SynthWaveform::Sine;
-    float frequency = 440;   // Hz
-    float endFrequency = 0;  // Hz; 0 keeps `frequency`
-    float start = 0;         // seconds into the clip
-    float duration = 0.2f;   // seconds
-    float volume = 0.5f;     // peak amplitude, 0..1
+    float frequency = 440;  // Hz
+    float endFrequency = 0; // Hz; 0 keeps `frequency`
+    float start = 0;        // seconds into the clip
+    float duration = 0.2f;  // seconds
+    float volume = 0.5f;    // peak amplitude, 0..1
     float attack = 0.005f, decay = 0.05f, sustain = 1, release = 0.05f;
-    uint32_t seed = 1;       // noise only
+    uint32_t seed = 1; // noise only
 
     STRIKE_RECORD(SynthTone) {
         r.Field("waveform", &SynthTone::waveform);

@@ -87,7 +87,7 @@ bool WavReader::Parse(std::span<const uint8_t> bytes, Pcm& out, std::string& err
                     error = "the extensible format chunk is too short";
                     return false;
                 }
-                format = U16(p + 24);  // first two bytes of the sub-format GUID
+                format = U16(p + 24); // first two bytes of the sub-format GUID
             }
             if (format != kFormatPcm) {
                 error = "format " + std::to_string(format) + " is not PCM (only 16-bit PCM is read)";
@@ -127,7 +127,7 @@ bool WavReader::Parse(std::span<const uint8_t> bytes, Pcm& out, std::string& err
                 out.samples[i] = static_cast<float>(static_cast<int16_t>(U16(p + 2 * i))) / 32768.0f;
             return true;
         }
-        at = body + size + (size & 1u);  // chunks are padded to even sizes
+        at = body + size + (size & 1u); // chunks are padded to even sizes
     }
     error = haveFormat ? "no data chunk" : "no format chunk";
     return false;

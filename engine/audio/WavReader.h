@@ -12,7 +12,7 @@ public:
     struct Pcm {
         int channels = 0;
         int sampleRate = 0;
-        std::vector<float> samples;  // interleaved, -1..1
+        std::vector<float> samples; // interleaved, -1..1
     };
     // False with a message starting with the path when the file is missing or not such a file.
     static bool ReadFile(const std::string& path, Pcm& out, std::string& error);

@@ -116,7 +116,7 @@ const Asset* AssetDatabase::LoadAsset(const std::string& path, std::string& prob
     if (auto it = assets_.find(path); it != assets_.end()) {
         switch (it->second.state) {
         case State::Ready:
-        case State::Loading:  // assets that refer to each other: it is being filled right now
+        case State::Loading: // assets that refer to each other: it is being filled right now
             return it->second.asset.get();
         case State::Failed: problem = "asset \"" + path + "\" has errors"; return nullptr;
         case State::Missing: problem = "asset \"" + path + "\" not found (no file " + path + ".json)"; return nullptr;
@@ -201,7 +201,8 @@ const Asset* AssetDatabase::LoadAsset(const std::string& path, std::string& prob
             std::string field(asset->PersistentIdField());
             std::string where = "/fields";
             if (!field.empty()) detail::AppendKey(where, field);
-            report.Add(typeName, field, "id \"" + *id + "\" is already used by " + it->second, field.empty() ? "" : where);
+            report.Add(typeName, field, "id \"" + *id + "\" is already used by " + it->second,
+                       field.empty() ? "" : where);
             return fail(hasErrors);
         }
     }
@@ -216,7 +217,7 @@ std::shared_ptr<const Template> AssetDatabase::ResolveTemplate(std::string_view 
     if (auto it = templates_.find(normal); it != templates_.end()) {
         switch (it->second.state) {
         case State::Ready:
-        case State::Loading:  // a template whose fields refer to itself
+        case State::Loading: // a template whose fields refer to itself
             return it->second.tmpl;
         case State::Failed: problem = "template \"" + normal + "\" has errors"; return nullptr;
         case State::Missing:

@@ -64,7 +64,7 @@ private:
     enum class State { Loading, Ready, Failed, Missing };
     struct AssetEntry {
         State state = State::Loading;
-        std::unique_ptr<Asset> asset;  // kept even after a failure: a cycle may point at it
+        std::unique_ptr<Asset> asset; // kept even after a failure: a cycle may point at it
     };
     struct TemplateEntry {
         State state = State::Loading;
@@ -87,7 +87,7 @@ private:
     Map<AssetEntry> assets_;
     std::vector<const Asset*> loaded_;
     Map<TemplateEntry> templates_;
-    Map<std::string> persistentIds_;  // id -> asset path
+    Map<std::string> persistentIds_; // id -> asset path
     std::vector<ContentError> loadErrors_;
 };
 
@@ -97,10 +97,8 @@ const T* AssetDatabase::Load(std::string_view path) {
     if (!a) return nullptr;
     const T* t = dynamic_cast<const T*>(a);
     if (!t) {
-        if constexpr (requires { T::ReflectName; })
-            LogWrongType(path, T::ReflectName);
-        else
-            LogWrongType(path, "the asked-for type");
+        if constexpr (requires { T::ReflectName; }) LogWrongType(path, T::ReflectName);
+        else LogWrongType(path, "the asked-for type");
     }
     return t;
 }

@@ -7,7 +7,7 @@ namespace content {
 // One call wired in content: a method of a target object with a constant argument.
 struct AuthoredCall {
     Ref<Object> target;
-    const TypeInfo* declaringType = nullptr;  // casts the target for the method
+    const TypeInfo* declaringType = nullptr; // casts the target for the method
     const MethodInfo* method = nullptr;
     CallArgument argument;
 };
@@ -33,10 +33,8 @@ public:
         listeners_.Add(owner, std::forward<F>(fn));
     }
     template <class F>
-        requires std::is_invocable_v<F, Args...>
-    void AddListener(F&& fn) {
-        listeners_.Add(std::forward<F>(fn));
-    }
+    requires std::is_invocable_v<F, Args...>
+    void AddListener(F&& fn) { listeners_.Add(std::forward<F>(fn)); }
     template <class C, class R>
     void RemoveListener(C* target, R (C::*method)(Args...)) {
         listeners_.Remove(target, method);

@@ -43,7 +43,7 @@ std::vector<ContentError> ContentCheck::Run(AssetDatabase& db) {
     SceneFiles::ReadList(db, listed, errors);
     for (const SceneFiles::Entry& e : listed) {
         std::string ignored;
-        if (!db.ReadFile(e.path + ".json", ignored)) continue;  // reported by the list already
+        if (!db.ReadFile(e.path + ".json", ignored)) continue; // reported by the list already
         if (checkedScenes.insert(e.path).second) SceneFiles::Check(db, e.path, errors);
     }
     for (const std::string& f : files) {

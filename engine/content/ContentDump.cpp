@@ -50,7 +50,8 @@ std::string ContentDump::Objects(const std::vector<GameObject*>& roots, int inde
     std::unordered_set<std::string> used;
     for (const GameObject* go : order) {
         std::string id = go->name().empty() ? "object" : go->name();
-        for (int n = 2; used.count(id); ++n) id = (go->name().empty() ? "object" : go->name()) + "#" + std::to_string(n);
+        for (int n = 2; used.count(id); ++n)
+            id = (go->name().empty() ? "object" : go->name()) + "#" + std::to_string(n);
         used.insert(id);
         ids.emplace(go, id);
     }
@@ -72,7 +73,8 @@ std::string ContentDump::Objects(const std::vector<GameObject*>& roots, int inde
         if (go->tag() != "Untagged") o["tag"] = go->tag();
         if (go->layer() != 0) o["layer"] = go->layer();
         if (t->localPosition() != Vector3{}) o["position"] = Vec(t->localPosition());
-        if (const Quaternion q = t->localRotation(); q != Quaternion::identity()) o["rotation"] = writer.Write(*DescOf<Quaternion>(), &q);
+        if (const Quaternion q = t->localRotation(); q != Quaternion::identity())
+            o["rotation"] = writer.Write(*DescOf<Quaternion>(), &q);
         if (t->localScale() != Vector3{1, 1, 1}) o["scale"] = Vec(t->localScale());
         Json components = Json::array();
         for (const auto& c : go->components()) {

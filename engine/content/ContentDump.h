@@ -6,7 +6,7 @@ namespace engine {
 class Asset;
 class Component;
 class GameObject;
-}
+} // namespace engine
 
 namespace engine::content {
 

@@ -6,11 +6,11 @@ namespace engine::content {
 
 // One problem found in a content file, printed as "FILE: OBJECT.FIELD: message (line L, column C)".
 struct ContentError {
-    std::string file;     // relative to the content folder: "scenes/menu.json"
-    std::string object;   // object id in scene and template files, the asset type in data assets
-    std::string field;    // "Door._openTime", "Door._steps[2].name"; empty for object-level problems
+    std::string file;   // relative to the content folder: "scenes/menu.json"
+    std::string object; // object id in scene and template files, the asset type in data assets
+    std::string field;  // "Door._openTime", "Door._steps[2].name"; empty for object-level problems
     std::string message;
-    int line = 0;         // 0 when the position is unknown
+    int line = 0; // 0 when the position is unknown
     int column = 0;
 
     std::string ToString() const;

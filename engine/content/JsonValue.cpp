@@ -300,10 +300,8 @@ void JsonValue::DumpTo(std::string& out, int indent, int level) const {
         out += std::to_string(magnitude_);
         break;
     case Kind::Float:
-        if (!text_.empty())
-            out += text_;
-        else
-            AppendDouble(out, float_);
+        if (!text_.empty()) out += text_;
+        else AppendDouble(out, float_);
         break;
     case Kind::String: AppendQuoted(out, text_); break;
     case Kind::Array:

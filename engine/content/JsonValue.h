@@ -12,9 +12,9 @@ struct JsonMember;
 
 // Why a text is not a JSON document, and where.
 struct JsonError {
-    std::string message;  // "syntax error while parsing value - unexpected end of input; ..."
-    int line = 0;         // 1-based; 0 when unknown
-    int column = 0;       // 1-based, in bytes
+    std::string message; // "syntax error while parsing value - unexpected end of input; ..."
+    int line = 0;        // 1-based; 0 when unknown
+    int column = 0;      // 1-based, in bytes
 
     // "parse error at line L, column C: message"
     std::string ToString() const;
@@ -97,10 +97,10 @@ private:
 
     Kind kind_ = Kind::Null;
     bool bool_ = false;
-    bool negative_ = false;        // Integer: below zero, magnitude_ holds its absolute value
-    std::uint64_t magnitude_ = 0;  // Integer
-    double float_ = 0;             // Float
-    std::string text_;             // String: the value; Float: the text it was read from, if any
+    bool negative_ = false;       // Integer: below zero, magnitude_ holds its absolute value
+    std::uint64_t magnitude_ = 0; // Integer
+    double float_ = 0;            // Float
+    std::string text_;            // String: the value; Float: the text it was read from, if any
     std::vector<JsonValue> items_;
     std::vector<JsonMember> members_;
 };

@@ -1,5 +1,5 @@
-#include "engine/content/AuthoredEvent.h"
 #include "engine/content/Reflect.h"
+#include "engine/content/AuthoredEvent.h"
 
 namespace engine::content {
 
@@ -111,7 +111,7 @@ void TypeRegistry::Add(const TypeInfo* type) {
     for (const TypeInfo* t : types_)
         if (t == type) return;
     types_.push_back(type);
-    byName_.emplace(type->name, type);  // the first class registered under a name keeps it
+    byName_.emplace(type->name, type); // the first class registered under a name keeps it
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
@@ -139,7 +139,7 @@ const TypeInfo* TypeRegistry::TypeOfInstance(const Object& object) const {
 
 const TypeInfo* TypeRegistry::TypeOfInstance(const Asset& asset) const {
     return MostDerived(types_, typeid(asset),
-                              [&asset](const TypeInfo* t) { return t->fromConstAsset && t->fromConstAsset(&asset); });
+                       [&asset](const TypeInfo* t) { return t->fromConstAsset && t->fromConstAsset(&asset); });
 }
 
 void AuthoredCalls::InvokeCalls() const {

@@ -46,18 +46,18 @@
 #include <unordered_map>
 #include <vector>
 
-#define STRIKE_REFLECT(Type, Base)                     \
-    using ReflectBase = Base;                          \
-    static constexpr const char* ReflectName = #Type;  \
+#define STRIKE_REFLECT(Type, Base)                    \
+    using ReflectBase = Base;                         \
+    static constexpr const char* ReflectName = #Type; \
     static void Reflect([[maybe_unused]] ::engine::content::TypeBuilder<Type>& r)
 
 #define STRIKE_RECORD(Type) STRIKE_REFLECT(Type, void)
 
 // At namespace scope of the enum: STRIKE_ENUM(game::UIViewType, {"soldier", 0}, {"codePanel", 1})
-#define STRIKE_ENUM(Enum, ...)                                                              \
-    template <>                                                                             \
-    struct engine::content::EnumNames<Enum> {                                               \
-        static constexpr ::engine::content::EnumEntry entries[] = {__VA_ARGS__};            \
+#define STRIKE_ENUM(Enum, ...)                                                   \
+    template <>                                                                  \
+    struct engine::content::EnumNames<Enum> {                                    \
+        static constexpr ::engine::content::EnumEntry entries[] = {__VA_ARGS__}; \
     }
 
 namespace engine::content {
@@ -65,6 +65,7 @@ namespace engine::content {
 struct TypeInfo;
 
 // The shape of one authored value.
+// clang-format off
 enum class ValueKind : uint8_t {
     Bool, Int32, UInt32, Float, String, Char,
     Enum,        // by member name, or by its number
@@ -77,6 +78,7 @@ enum class ValueKind : uint8_t {
     TemplateRef, // std::shared_ptr<const Template>: a template file, by path
     Event,       // AuthoredEvent<...>: an ordered list of authored calls
 };
+// clang-format on
 
 struct EnumEntry {
     const char* name;
@@ -84,7 +86,7 @@ struct EnumEntry {
 };
 
 template <class E>
-struct EnumNames;  // specialised by STRIKE_ENUM
+struct EnumNames; // specialised by STRIKE_ENUM
 
 class AuthoredCalls;
 
@@ -98,7 +100,7 @@ constexpr auto StaticTypeOf() -> const TypeInfo* (*)();
 // Everything the loader needs to read, write or walk one value, without knowing its C++ type.
 struct ValueDesc {
     ValueKind kind{};
-    std::string typeName;  // for messages: "float", "Vector3", "Ref<Animator>", "list of int"
+    std::string typeName; // for messages: "float", "Vector3", "Ref<Animator>", "list of int"
 
     // Enum
     std::span<const EnumEntry> enumEntries;
@@ -107,9 +109,9 @@ struct ValueDesc {
 
     // Array / Optional
     const ValueDesc* element = nullptr;
-    size_t fixedCount = 0;  // std::array length; 0 for vectors and optionals
+    size_t fixedCount = 0; // std::array length; 0 for vectors and optionals
     std::function<size_t(const void*)> count;
-    std::function<void(void*, size_t)> resize;  // optional: 0 resets, 1 emplaces
+    std::function<void(void*, size_t)> resize; // optional: 0 resets, 1 emplaces
     std::function<void*(void*, size_t)> at;
     std::function<const void*(const void*, size_t)> atConst;
 
@@ -144,7 +146,7 @@ struct ValueDesc {
 struct FieldInfo {
     std::string name;
     const ValueDesc* desc = nullptr;
-    std::function<void*(void*)> address;              // self is the declaring class
+    std::function<void*(void*)> address; // self is the declaring class
     std::function<const void*(const void*)> addressConst;
 };
 
@@ -162,7 +164,7 @@ struct CallArgument {
 struct MethodInfo {
     std::string name;
     CallArgument::Kind argument = CallArgument::Kind::None;
-    std::function<void(void*, const CallArgument&)> invoke;  // self is the declaring class
+    std::function<void(void*, const CallArgument&)> invoke; // self is the declaring class
 
     // Object arguments: what the method takes (checked like an object reference field).
     const TypeInfo* (*argumentType)() = nullptr;
@@ -178,12 +180,12 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
-    std::function<Component*(GameObject&)> addComponent;  // null for abstract classes
+    std::function<Component*(GameObject&)> addComponent; // null for abstract classes
     std::function<std::unique_ptr<Asset>()> createAsset;
-    std::function<void*(Object*)> fromObject;  // null when o is not one
+    std::function<void*(Object*)> fromObject; // null when o is not one
     std::function<void*(Asset*)> fromAsset;
     std::function<void*(const Asset*)> fromConstAsset;
-    const std::type_info* cppType = nullptr;  // the exact C++ class, to find the type of an instance
+    const std::type_info* cppType = nullptr; // the exact C++ class, to find the type of an instance
 
     const FieldInfo* FindField(std::string_view name) const;
     // The method and the class that declares it (to cast the target).
@@ -194,7 +196,7 @@ struct TypeInfo {
 };
 
 template <class T>
-struct ValueTraits;  // describes a field type; unsupported types do not compile
+struct ValueTraits; // describes a field type; unsupported types do not compile
 
 template <class T>
 const ValueDesc* DescOf() {
@@ -247,7 +249,7 @@ public:
             [method](void* self, const CallArgument& a) { (static_cast<T*>(self)->*method)(a.s); });
     }
     template <class R, class O>
-        requires std::is_base_of_v<Object, O>
+    requires std::is_base_of_v<Object, O>
     void Method(std::string name, R (T::*method)(O*)) {
         Add(std::move(name), CallArgument::Kind::Object, [method](void* self, const CallArgument& a) {
             (static_cast<T*>(self)->*method)(dynamic_cast<O*>(a.object.get()));
@@ -324,7 +326,7 @@ public:
 
 private:
     std::vector<const TypeInfo*> types_;
-    std::unordered_map<std::string_view, const TypeInfo*> byName_;  // views of the infos' own names
+    std::unordered_map<std::string_view, const TypeInfo*> byName_; // views of the infos' own names
 };
 
 // ---- value descriptions -----------------------------------------------------------------------
@@ -337,7 +339,10 @@ inline ValueDesc Plain(ValueKind kind, const char* name) {
     return d;
 }
 template <class T>
-concept Reflected = requires { T::ReflectName; &T::Reflect; };
+concept Reflected = requires {
+    T::ReflectName;
+    &T::Reflect;
+};
 // T declares STRIKE_REFLECT itself (not only through a base).
 template <class T>
 concept OwnReflect = requires {
@@ -348,29 +353,66 @@ constexpr auto StaticTypeOf() -> const TypeInfo* (*)() {
     if constexpr (std::is_same_v<T, Object> || std::is_same_v<T, GameObject> || std::is_same_v<T, Component> ||
                   std::is_same_v<T, Transform>)
         return &TypeOf<T>;
-    else if constexpr (OwnReflect<T>)
-        return &TypeOf<T>;
-    else
-        return nullptr;
+    else if constexpr (OwnReflect<T>) return &TypeOf<T>;
+    else return nullptr;
 }
 } // namespace detail
 
-template <> struct ValueTraits<bool> { static ValueDesc Make() { return detail::Plain(ValueKind::Bool, "bool"); } };
-template <> struct ValueTraits<int32_t> { static ValueDesc Make() { return detail::Plain(ValueKind::Int32, "int"); } };
-template <> struct ValueTraits<uint32_t> { static ValueDesc Make() { return detail::Plain(ValueKind::UInt32, "uint"); } };
-template <> struct ValueTraits<float> { static ValueDesc Make() { return detail::Plain(ValueKind::Float, "float"); } };
-template <> struct ValueTraits<std::string> { static ValueDesc Make() { return detail::Plain(ValueKind::String, "string"); } };
-template <> struct ValueTraits<char> { static ValueDesc Make() { return detail::Plain(ValueKind::Char, "char"); } };
-template <> struct ValueTraits<Vector2> { static ValueDesc Make() { return detail::Plain(ValueKind::Vector2, "Vector2"); } };
-template <> struct ValueTraits<Vector3> { static ValueDesc Make() { return detail::Plain(ValueKind::Vector3, "Vector3"); } };
-template <> struct ValueTraits<Vector3Int> { static ValueDesc Make() { return detail::Plain(ValueKind::Vector3Int, "Vector3Int"); } };
-template <> struct ValueTraits<Quaternion> { static ValueDesc Make() { return detail::Plain(ValueKind::Quaternion, "Quaternion"); } };
-template <> struct ValueTraits<Color> { static ValueDesc Make() { return detail::Plain(ValueKind::Color, "Color"); } };
-template <> struct ValueTraits<Rect> { static ValueDesc Make() { return detail::Plain(ValueKind::Rect, "Rect"); } };
-template <> struct ValueTraits<AnimationCurve> { static ValueDesc Make() { return detail::Plain(ValueKind::Curve, "AnimationCurve"); } };
+template <>
+struct ValueTraits<bool> {
+    static ValueDesc Make() { return detail::Plain(ValueKind::Bool, "bool"); }
+};
+template <>
+struct ValueTraits<int32_t> {
+    static ValueDesc Make() { return detail::Plain(ValueKind::Int32, "int"); }
+};
+template <>
+struct ValueTraits<uint32_t> {
+    static ValueDesc Make() { return detail::Plain(ValueKind::UInt32, "uint"); }
+};
+template <>
+struct ValueTraits<float> {
+    static ValueDesc Make() { return detail::Plain(ValueKind::Float, "float"); }
+};
+template <>
+struct ValueTraits<std::string> {
+    static ValueDesc Make() { return detail::Plain(ValueKind::String, "string"); }
+};
+template <>
+struct ValueTraits<char> {
+    static ValueDesc Make() { return detail::Plain(ValueKind::Char, "char"); }
+};
+template <>
+struct ValueTraits<Vector2> {
+    static ValueDesc Make() { return detail::Plain(ValueKind::Vector2, "Vector2"); }
+};
+template <>
+struct ValueTraits<Vector3> {
+    static ValueDesc Make() { return detail::Plain(ValueKind::Vector3, "Vector3"); }
+};
+template <>
+struct ValueTraits<Vector3Int> {
+    static ValueDesc Make() { return detail::Plain(ValueKind::Vector3Int, "Vector3Int"); }
+};
+template <>
+struct ValueTraits<Quaternion> {
+    static ValueDesc Make() { return detail::Plain(ValueKind::Quaternion, "Quaternion"); }
+};
+template <>
+struct ValueTraits<Color> {
+    static ValueDesc Make() { return detail::Plain(ValueKind::Color, "Color"); }
+};
+template <>
+struct ValueTraits<Rect> {
+    static ValueDesc Make() { return detail::Plain(ValueKind::Rect, "Rect"); }
+};
+template <>
+struct ValueTraits<AnimationCurve> {
+    static ValueDesc Make() { return detail::Plain(ValueKind::Curve, "AnimationCurve"); }
+};
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ValueTraits<E> {
     static ValueDesc Make() {
         ValueDesc d = detail::Plain(ValueKind::Enum, "enum");
@@ -405,7 +447,9 @@ struct ValueTraits<std::array<X, N>> {
         d.count = [](const void*) { return N; };
         d.resize = [](void*, size_t) {};
         d.at = [](void* c, size_t i) -> void* { return &(*static_cast<std::array<X, N>*>(c))[i]; };
-        d.atConst = [](const void* c, size_t i) -> const void* { return &(*static_cast<const std::array<X, N>*>(c))[i]; };
+        d.atConst = [](const void* c, size_t i) -> const void* {
+            return &(*static_cast<const std::array<X, N>*>(c))[i];
+        };
         return d;
     }
 };
@@ -429,7 +473,7 @@ struct ValueTraits<std::optional<X>> {
 };
 
 template <class R>
-    requires detail::Reflected<R>
+requires detail::Reflected<R>
 struct ValueTraits<R> {
     static ValueDesc Make() {
         ValueDesc d = detail::Plain(ValueKind::Record, R::ReflectName);
@@ -439,7 +483,7 @@ struct ValueTraits<R> {
 };
 
 template <class T>
-    requires std::is_base_of_v<Object, T>
+requires std::is_base_of_v<Object, T>
 struct ValueTraits<Ref<T>> {
     static ValueDesc Make() {
         ValueDesc d = detail::Plain(ValueKind::ObjectRef, "reference");
@@ -462,7 +506,7 @@ struct ValueTraits<Ref<T>> {
 };
 
 template <class T>
-    requires std::is_base_of_v<Asset, T>
+requires std::is_base_of_v<Asset, T>
 struct ValueTraits<const T*> {
     static ValueDesc Make() {
         ValueDesc d = detail::Plain(ValueKind::AssetRef, "asset");

@@ -61,7 +61,8 @@ bool SceneFiles::ReadList(AssetDatabase& db, std::vector<Entry>& out, std::vecto
         e.name = name->get<std::string>();
         label = e.name;
         for (const Entry& other : entries)
-            if (other.name == e.name) report.Add(label, "name", "two scenes are named \"" + e.name + "\"", where + "/name");
+            if (other.name == e.name)
+                report.Add(label, "name", "two scenes are named \"" + e.name + "\"", where + "/name");
         std::string problem;
         if (!AssetDatabase::NormalizePath(path->get_ref<const std::string&>(), e.path, problem)) {
             report.Add(label, "file", problem, where + "/file");
@@ -81,7 +82,8 @@ bool SceneFiles::ReadList(AssetDatabase& db, std::vector<Entry>& out, std::vecto
     return true;
 }
 
-bool SceneFiles::ReadBuildList(AssetDatabase& db, std::vector<SceneDefinition>& out, std::vector<ContentError>& errors) {
+bool SceneFiles::ReadBuildList(AssetDatabase& db, std::vector<SceneDefinition>& out,
+                               std::vector<ContentError>& errors) {
     std::vector<Entry> entries;
     if (!ReadList(db, entries, errors)) return false;
     out.clear();
@@ -102,7 +104,7 @@ SceneDefinition SceneFiles::Definition(AssetDatabase& db, std::string name, std:
     struct State {
         AssetDatabase* db;
         std::string path;
-        std::shared_ptr<const detail::ObjectFile> checked;  // from the check to the build of one load
+        std::shared_ptr<const detail::ObjectFile> checked; // from the check to the build of one load
     };
     auto state = std::make_shared<State>(State{&db, std::move(path), nullptr});
     SceneDefinition def;

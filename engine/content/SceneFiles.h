@@ -22,7 +22,7 @@ public:
 
     struct Entry {
         std::string name;
-        std::string path;  // "scenes/menu"
+        std::string path; // "scenes/menu"
     };
     // The entries of scenes.json in build order. False when the list itself is unusable; a listed
     // scene file that does not exist is reported but keeps its place (it fails when loaded).

@@ -14,10 +14,8 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!gameObject_ || IsDestroyed() || !awoken_ || !gameObject_->activeInHierarchy()) return;
-    if (enabled)
-        World::current()->EnableComponent(this);
-    else
-        World::current()->DisableComponent(this);
+    if (enabled) World::current()->EnableComponent(this);
+    else World::current()->DisableComponent(this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -27,7 +25,9 @@ bool Component::isActiveAndEnabled() const {
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 
-Coroutine Component::StartCoroutine(Routine routine) { return World::current()->StartRoutine(this, std::move(routine)); }
+Coroutine Component::StartCoroutine(Routine routine) {
+    return World::current()->StartRoutine(this, std::move(routine));
+}
 void Component::StopCoroutine(Coroutine coroutine) { World::current()->StopRoutine(coroutine); }
 void Component::StopAllCoroutines() { World::current()->StopRoutines(this); }
 

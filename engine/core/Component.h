@@ -82,11 +82,11 @@ private:
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool enabledCalled_ = false;  // OnEnable delivered, OnDisable owed
+    bool enabledCalled_ = false; // OnEnable delivered, OnDisable owed
     bool started_ = false;
     bool startQueued_ = false;
     uint8_t phases_ = 0;
-    int32_t slot_[3] = {-1, -1, -1};  // index in the World's fixed/update/late lists
+    int32_t slot_[3] = {-1, -1, -1}; // index in the World's fixed/update/late lists
 };
 
 template <class T>

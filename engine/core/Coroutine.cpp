@@ -35,7 +35,7 @@ void Routine::promise_type::unhandled_exception() {
         Log::Error("timed routine failed");
     }
     failed = true;
-    if (entry) entry->done = true;  // the whole routine ends, nested ones included
+    if (entry) entry->done = true; // the whole routine ends, nested ones included
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
@@ -79,7 +79,7 @@ void World::Resume(detail::RoutineEntry& e) {
 
 void World::FinishRoutine(detail::RoutineEntry& e) {
     if (e.running) {
-        e.stopRequested = true;  // ends when it next waits
+        e.stopRequested = true; // ends when it next waits
         return;
     }
     for (auto& slot : routines_)
@@ -108,7 +108,7 @@ void World::StopRoutines(Component* owner) {
 
 void World::ResumeRoutines(bool fixedStep) {
     using detail::WaitKind;
-    const size_t n = routines_.size();  // routines started now wait for their own first resume
+    const size_t n = routines_.size(); // routines started now wait for their own first resume
     const uint64_t frame = Time::frameCount();
     for (size_t i = 0; i < n; ++i) {
         detail::RoutineEntry* e = routines_[i].get();

@@ -16,10 +16,10 @@ struct RoutineEntry {
     uint64_t id = 0;
     Component* owner = nullptr;
     std::coroutine_handle<> root;
-    std::coroutine_handle<> current;  // innermost routine, the one to resume
+    std::coroutine_handle<> current; // innermost routine, the one to resume
     WaitKind wait = WaitKind::None;
     double until = 0;
-    uint64_t frame = 0;  // frame in which the wait began; a wait always lasts into a later frame
+    uint64_t frame = 0; // frame in which the wait began; a wait always lasts into a later frame
     bool (*pred)(void*) = nullptr;
     void* predContext = nullptr;
     bool predWanted = true;

@@ -84,7 +84,7 @@ public:
     }
     // A free-standing function; lives as long as the event.
     template <class F>
-        requires std::is_invocable_v<F, Args...>
+    requires std::is_invocable_v<F, Args...>
     void Add(F&& fn) {
         Listener l;
         l.fn = Function(std::forward<F>(fn));
@@ -127,7 +127,7 @@ public:
         if (items_.empty()) return;
         Frame frame(*this);
         for (size_t i = 0; i < frame.end; ++i) {
-            if (!frame.event) return;  // a listener destroyed the event
+            if (!frame.event) return; // a listener destroyed the event
             const Listener& l = items_[i];
             if ((l.removedAt != 0 && l.removedAt <= frame.begin) || l.Dead()) continue;
             l.Call(args...);
@@ -145,29 +145,32 @@ public:
     bool empty() const { return listenerCount() == 0; }
 
 private:
-    static constexpr size_t kKeySize = 2 * sizeof(void (detail::AnyClass::*)());
+    static constexpr size_t kKeySize = 2 * sizeof(void(detail::AnyClass::*)());
 
     struct Listener {
         using Thunk = void (*)(const Listener&, Args&...);
 
         const void* target = nullptr;
-        detail::Liveness* owner = nullptr;  // retained while listed
-        Thunk thunk = nullptr;              // calls the method in key on target; null: calls fn
-        uint32_t removedAt = 0;             // when removed during a raise: the raise clock at removal
+        detail::Liveness* owner = nullptr; // retained while listed
+        Thunk thunk = nullptr;             // calls the method in key on target; null: calls fn
+        uint32_t removedAt = 0;            // when removed during a raise: the raise clock at removal
         uint8_t keySize = 0;
         unsigned char key[kKeySize] = {};
         Function fn;
 
         Listener() = default;
         Listener(const Listener& o)
-            : target(o.target), owner(o.owner), thunk(o.thunk), removedAt(o.removedAt), keySize(o.keySize),
-              fn(o.fn) {
+            : target(o.target), owner(o.owner), thunk(o.thunk), removedAt(o.removedAt), keySize(o.keySize), fn(o.fn) {
             std::memcpy(key, o.key, sizeof key);
             detail::Retain(owner);
         }
         Listener(Listener&& o) noexcept
-            : target(o.target), owner(std::exchange(o.owner, nullptr)), thunk(o.thunk), removedAt(o.removedAt),
-              keySize(o.keySize), fn(std::move(o.fn)) {
+            : target(o.target),
+              owner(std::exchange(o.owner, nullptr)),
+              thunk(o.thunk),
+              removedAt(o.removedAt),
+              keySize(o.keySize),
+              fn(std::move(o.fn)) {
             std::memcpy(key, o.key, sizeof key);
         }
         Listener& operator=(Listener&& o) noexcept {
@@ -197,10 +200,8 @@ private:
         }
         bool Dead() const { return owner && owner->destroyed; }
         void Call(Args&... args) const {
-            if (thunk)
-                thunk(*this, args...);
-            else
-                fn(args...);
+            if (thunk) thunk(*this, args...);
+            else fn(args...);
         }
     };
 
@@ -213,10 +214,10 @@ private:
 
     // One raise in progress, on the raiser's stack; nested raises link to the one they interrupt.
     struct Frame {
-        const Event* event;  // null once a listener destroyed the event
+        const Event* event; // null once a listener destroyed the event
         Frame* outer;
-        uint32_t begin;  // raise clock when the raise began
-        size_t end;      // listeners added later sit at or after this index
+        uint32_t begin; // raise clock when the raise began
+        size_t end;     // listeners added later sit at or after this index
         std::vector<Listener> kept;
         std::vector<std::vector<Listener>> keptRetired;
 
@@ -254,10 +255,8 @@ private:
     }
 
     void Append(Listener&& l) {
-        if (!raising_)
-            std::erase_if(items_, [](const Listener& old) { return old.Dead(); });
-        else if (items_.size() == items_.capacity())
-            Outgrow();
+        if (!raising_) std::erase_if(items_, [](const Listener& old) { return old.Dead(); });
+        else if (items_.size() == items_.capacity()) Outgrow();
         items_.push_back(std::move(l));
     }
     // Growing during a raise: a running listener may live in the current buffer, so the entries are
@@ -288,8 +287,8 @@ private:
 
     mutable std::vector<Listener> items_;
     mutable std::vector<std::vector<Listener>> retired_;
-    mutable Frame* raising_ = nullptr;  // innermost raise in progress
-    mutable uint32_t clock_ = 0;        // counts removals during the current outermost raise
+    mutable Frame* raising_ = nullptr; // innermost raise in progress
+    mutable uint32_t clock_ = 0;       // counts removals during the current outermost raise
     mutable bool dirty_ = false;
 };
 

@@ -124,8 +124,8 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;  // becomes true when it joins the world active
-    bool inBatch_ = false;  // built inside an open batch; its hooks wait for the batch to close
+    bool activeInHierarchy_ = false; // becomes true when it joins the world active
+    bool inBatch_ = false;           // built inside an open batch; its hooks wait for the batch to close
 };
 
 } // namespace engine

@@ -13,8 +13,8 @@ namespace detail {
 // Main thread only (counts are not atomic).
 struct Liveness {
     Object* object = nullptr;
-    uint32_t refs = 1;       // the object's own share plus one per handle
-    bool destroyed = false;  // set from the Destroy call on: the object counts as absent
+    uint32_t refs = 1;      // the object's own share plus one per handle
+    bool destroyed = false; // set from the Destroy call on: the object counts as absent
 };
 inline void Retain(Liveness* l) {
     if (l) ++l->refs;
@@ -58,10 +58,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) { Reset(p); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) {
-        Reset(other.get());
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { Reset(other.get()); }
     Ref(const Ref& o) : live_(o.live_), ptr_(o.ptr_) { detail::Retain(live_); }
     Ref(Ref&& o) noexcept : live_(o.live_), ptr_(o.ptr_) {
         o.live_ = nullptr;

@@ -60,7 +60,7 @@ struct SceneDefinition {
     // Optional: validates the scene before anything changes; on false nothing is unloaded or built.
     std::function<bool(std::string& error)> check;
     // Creates the scene's objects; called while the scene loads (objects created here join it).
-    std::function<bool(Scene&)> build;  // false: the scene does not load
+    std::function<bool(Scene&)> build; // false: the scene does not load
 };
 
 } // namespace engine

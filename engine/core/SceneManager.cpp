@@ -17,15 +17,14 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 int Scene::rootCount() const {
-    return static_cast<int>(std::count_if(roots_.begin(), roots_.end(), [](GameObject* g) { return !g->IsDestroyed(); }));
+    return static_cast<int>(
+        std::count_if(roots_.begin(), roots_.end(), [](GameObject* g) { return !g->IsDestroyed(); }));
 }
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> fn) {
     if (!fn) return;
-    if (done_)
-        fn(*this);
-    else
-        callbacks_.push_back(std::move(fn));
+    if (done_) fn(*this);
+    else callbacks_.push_back(std::move(fn));
 }
 
 void AsyncOperation::Complete() {
@@ -85,8 +84,8 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
     if (!scene || !scene->loaded_ || scene->unloading_ || scene == persistent_.get()) return nullptr;
     scene->unloading_ = true;
     auto op = std::make_shared<AsyncOperation>();
-    pending_.push_back(Pending{Pending::Kind::Unload, scene->buildIndex_, LoadSceneMode::Additive, scene,
-                               Time::frameCount(), op});
+    pending_.push_back(
+        Pending{Pending::Kind::Unload, scene->buildIndex_, LoadSceneMode::Additive, scene, Time::frameCount(), op});
     return op;
 }
 
@@ -133,7 +132,8 @@ void SceneManager::ProcessPending() {
             p.op->scene_ = scene;
             p.op->Complete();
         } else {
-            bool stillLoaded = std::any_of(loaded_.begin(), loaded_.end(), [&](auto& s) { return s.get() == p.target; });
+            bool stillLoaded =
+                std::any_of(loaded_.begin(), loaded_.end(), [&](auto& s) { return s.get() == p.target; });
             if (stillLoaded) DoUnload(p.target);
             p.op->Complete();
         }

@@ -68,7 +68,7 @@ private:
     std::vector<SceneDefinition> buildList_;
     std::vector<std::unique_ptr<Scene>> loaded_;
     std::unique_ptr<Scene> persistent_;
-    std::vector<std::unique_ptr<Scene>> unloaded_;  // kept until their objects are freed
+    std::vector<std::unique_ptr<Scene>> unloaded_; // kept until their objects are freed
     Scene* active_ = nullptr;
     std::deque<Pending> pending_;
     int nextHandle_ = 1;

@@ -1,5 +1,5 @@
-#include "engine/core/Application.h"
 #include "engine/core/Time.h"
+#include "engine/core/Application.h"
 
 namespace engine {
 

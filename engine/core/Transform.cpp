@@ -64,10 +64,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     Scene* newScene = parent ? parent->gameObject()->scene() : oldScene;
-    if (parent)
-        parent->children_.push_back(this);
-    else if (newScene)
-        newScene->roots_.push_back(go);
+    if (parent) parent->children_.push_back(this);
+    else if (newScene) newScene->roots_.push_back(go);
     if (newScene != oldScene) World::SetSceneOfSubtree(go, newScene);
 
     if (worldPositionStays) {
@@ -109,10 +107,8 @@ void MoveTo(V& list, E item, int index) {
 } // namespace
 
 void Transform::SetSiblingIndex(int index) {
-    if (parent_)
-        MoveTo(parent_->children_, this, index);
-    else if (Scene* s = gameObject()->scene())
-        MoveTo(s->roots_, gameObject(), index);
+    if (parent_) MoveTo(parent_->children_, this, index);
+    else if (Scene* s = gameObject()->scene()) MoveTo(s->roots_, gameObject(), index);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -198,18 +194,14 @@ void Transform::Translate(Vector3 delta, Space relativeTo) {
 
 void Transform::Rotate(Vector3 eulers, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulers);
-    if (relativeTo == Space::Self)
-        SetLocalRotation(localRotation_ * q);
-    else
-        SetRotation(q * rotation());
+    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * q);
+    else SetRotation(q * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
     Quaternion q = Quaternion::AngleAxis(degrees, axis);
-    if (relativeTo == Space::Self)
-        SetLocalRotation(localRotation_ * q);
-    else
-        SetRotation(q * rotation());
+    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * q);
+    else SetRotation(q * rotation());
 }
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {

@@ -10,8 +10,7 @@
 
 namespace engine {
 namespace {
-constexpr void (Component::*kPhaseHooks[3])() = {&Component::FixedUpdate, &Component::Update,
-                                                  &Component::LateUpdate};
+constexpr void (Component::*kPhaseHooks[3])() = {&Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
 constexpr const char* kPhaseNames[3] = {"FixedUpdate", "Update", "LateUpdate"};
 constexpr uint8_t kPhaseBits[3] = {uint8_t(Phase::FixedUpdate), uint8_t(Phase::Update), uint8_t(Phase::LateUpdate)};
 } // namespace
@@ -99,7 +98,7 @@ void World::Step(float dt) {
 
 void World::RunPhase(int phase) {
     auto& list = phaseLists_[phase];
-    const size_t n = list.size();  // components enabled during the phase start next frame
+    const size_t n = list.size(); // components enabled during the phase start next frame
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c || c->IsDestroyed()) continue;
@@ -308,11 +307,9 @@ void World::RefreshHierarchyActive(GameObject* go, bool parentActive) {
     const bool now = parentActive && go->activeSelf_;
     if (now == go->activeInHierarchy_) return;
     go->activeInHierarchy_ = now;
-    if (!go->inBatch_) {  // one still being built gets its hooks when the batch closes
-        if (now)
-            Activate(go);
-        else
-            Deactivate(go);
+    if (!go->inBatch_) { // one still being built gets its hooks when the batch closes
+        if (now) Activate(go);
+        else Deactivate(go);
     }
     if (go->IsDestroyed()) return;
     // Children read the parent's state as it is after the parent's own hooks.
@@ -378,7 +375,7 @@ void World::StopRoutinesOfSubtree(GameObject* go) {
 }
 
 void World::FlushDestroyed() {
-    if (flushing_) return;  // a hook of the flush cannot start another one
+    if (flushing_) return; // a hook of the flush cannot start another one
     flushing_ = true;
     // Queue order is safe: anything queued was alive when it was queued, and whatever is destroyed
     // later with it (its object, an ancestor) is queued after it.

@@ -98,15 +98,15 @@ private:
     // Object lifecycle plumbing.
     void Adopt(GameObject* go, Scene* scene);
     void OnAttached(Component* c);
-    void Activate(GameObject* go);    // after activeInHierarchy became true
-    void Deactivate(GameObject* go);  // after activeInHierarchy became false
+    void Activate(GameObject* go);   // after activeInHierarchy became true
+    void Deactivate(GameObject* go); // after activeInHierarchy became false
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     void AwakeAndEnable(GameObject* go);
     void RefreshHierarchyActive(GameObject* go, bool parentActive);
     void MarkDestroyed(GameObject* go);
     static void MarkSubtree(GameObject* go);
-    static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);  // this object first, depth first
+    static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out); // this object first, depth first
     void StopRoutinesOfSubtree(GameObject* go);
     void FlushDestroyed();
     void FreeComponent(Component* c);
@@ -144,17 +144,17 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
     std::vector<GameObject*> batchObjects_;
-    std::vector<size_t> batchStarts_;  // where each batch opened by a running pass's hooks begins
+    std::vector<size_t> batchStarts_; // where each batch opened by a running pass's hooks begins
     bool batchPassRunning_ = false;
     int batchDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Object*> componentDestroyQueue_;
     // Scratch kept between frames so that walks and flushes allocate nothing once warm.
-    mutable std::vector<GameObject*> walkStack_;  // ChildWalk snapshots, stacked as walks nest
+    mutable std::vector<GameObject*> walkStack_; // ChildWalk snapshots, stacked as walks nest
     std::vector<GameObject*> objectFlush_;
     std::vector<Object*> componentFlush_;
     std::vector<GameObject*> subtreeFlush_;
-    std::vector<Component*> notifyTargets_;  // stacked as notifications nest
+    std::vector<Component*> notifyTargets_; // stacked as notifications nest
     bool flushing_ = false;
     std::vector<std::unique_ptr<detail::RoutineEntry>> routines_;
     uint64_t nextRoutineId_ = 1;
@@ -212,8 +212,7 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     ForEachGameObject(
         [&](GameObject& go) {
             for (const auto& c : go.components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed())
-                    out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
         },
         includeInactive);
     return out;

@@ -108,7 +108,8 @@ void Host::Quit() {
     world_->SendApplicationQuit();
 }
 
-HeadlessHost::HeadlessHost(const HostOptions& options) : Host(options), backend_(std::make_unique<NullRenderBackend>()) {
+HeadlessHost::HeadlessHost(const HostOptions& options)
+    : Host(options), backend_(std::make_unique<NullRenderBackend>()) {
     Start(*backend_);
 }
 

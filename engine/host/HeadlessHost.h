@@ -24,18 +24,19 @@ struct HostOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    bool vsync = true;              // the window waits for the display (benchmarks switch it off)
-    float dt = 1.0f / 60.0f;        // the headless host's fixed frame delta, seconds
-    std::optional<uint32_t> seed;   // a repeatable Random sequence
-    std::optional<Rect> safeArea;   // pixels, origin bottom left
+    bool vsync = true;            // the window waits for the display (benchmarks switch it off)
+    float dt = 1.0f / 60.0f;      // the headless host's fixed frame delta, seconds
+    std::optional<uint32_t> seed; // a repeatable Random sequence
+    std::optional<Rect> safeArea; // pixels, origin bottom left
     float renderScale = 1;
-    bool touch = false;             // the mouse acts as finger 0
+    bool touch = false; // the mouse acts as finger 0
     std::string title = "Strikeline";
 };
 
 // The frame loop and the engine services every run has: the World with input, the UI's pointer
 // events, physics, audio (on the host's device) and the renderer (with the host's backend), created
-// in that order and destroyed in reverse. A frame is: the platform's events, World::Step with the frame delta, presentation.
+// in that order and destroyed in reverse. A frame is: the platform's events, World::Step with the frame delta,
+// presentation.
 class Host {
 public:
     virtual ~Host();

@@ -10,7 +10,7 @@ namespace engine {
 struct RgbaImage {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4 bytes
+    std::vector<uint8_t> rgba; // width * height * 4 bytes
 
     // Sizes at least 1x1 with exactly the bytes they need.
     bool valid() const {

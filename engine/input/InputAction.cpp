@@ -23,7 +23,9 @@ bool InputAction::CallbackContext::ReadValueAsButton() const {
 }
 
 InputAction::InputAction(InputActionMap& map, std::string name, InputActionType type, InputValueType valueType)
-    : map_(map), name_(std::move(name)), type_(type),
+    : map_(map),
+      name_(std::move(name)),
+      type_(type),
       valueType_(type == InputActionType::Button ? InputValueType::Float : valueType) {}
 
 std::string InputAction::fullName() const { return map_.name() + "/" + name_; }
@@ -132,11 +134,7 @@ void InputAction::Disable() {
 
 bool InputAction::IsPressed() const { return enabled_ && pressed_; }
 bool InputAction::WasPressedThisFrame() const { return pressFrame_ != 0 && pressFrame_ == map_.system().frame(); }
-bool InputAction::WasReleasedThisFrame() const {
-    return releaseFrame_ != 0 && releaseFrame_ == map_.system().frame();
-}
-bool InputAction::WasPerformedThisFrame() const {
-    return performFrame_ != 0 && performFrame_ == map_.system().frame();
-}
+bool InputAction::WasReleasedThisFrame() const { return releaseFrame_ != 0 && releaseFrame_ == map_.system().frame(); }
+bool InputAction::WasPerformedThisFrame() const { return performFrame_ != 0 && performFrame_ == map_.system().frame(); }
 
 } // namespace engine

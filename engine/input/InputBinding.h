@@ -11,8 +11,8 @@ namespace engine {
 // The device state bindings read: which keys are held, and this frame's mouse movement and scroll.
 struct InputDeviceState {
     std::array<bool, kKeyCount> keys{};
-    Vector2 mouseDelta;   // pixels moved this frame
-    Vector2 scroll;       // wheel ticks this frame, +y away from the user
+    Vector2 mouseDelta; // pixels moved this frame
+    Vector2 scroll;     // wheel ticks this frame, +y away from the user
 
     bool Held(Key k) const { return k != Key::None && static_cast<int>(k) < kKeyCount && keys[static_cast<size_t>(k)]; }
 };
@@ -23,12 +23,12 @@ enum class InputValueType : uint8_t { Float, Vector2 };
 // One source of an action's value.
 struct InputBinding {
     enum class Kind : uint8_t {
-        Key,          // 1 while held
-        MouseDelta,   // this frame's mouse movement (Vector2)
-        Scroll,       // this frame's wheel ticks (Vector2)
-        ScrollY,      // the vertical wheel ticks (float)
-        Vector2Composite,  // four keys to a direction (W/A/S/D), diagonals normalised
-        AxisComposite,     // two keys to -1..1
+        Key,              // 1 while held
+        MouseDelta,       // this frame's mouse movement (Vector2)
+        Scroll,           // this frame's wheel ticks (Vector2)
+        ScrollY,          // the vertical wheel ticks (float)
+        Vector2Composite, // four keys to a direction (W/A/S/D), diagonals normalised
+        AxisComposite,    // two keys to -1..1
     };
 
     Kind kind = Kind::Key;

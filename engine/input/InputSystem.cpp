@@ -108,7 +108,7 @@ void InputSystem::ReleaseAll() {
     }
     for (int i = 0; i < hostFingerCount_; ++i) {
         const HostFinger& f = hostFingers_[static_cast<size_t>(i)];
-        if (touchMode_ && f.id == 0) continue;  // the mouse finger was released above
+        if (touchMode_ && f.id == 0) continue; // the mouse finger was released above
         Notify(PointerPhase::Up, f.id, f.position);
     }
     hostFingerCount_ = 0;
@@ -168,7 +168,7 @@ Touch* InputSystem::FindTouch(int id) {
 
 void InputSystem::ApplyKey(Key key, bool down, double time) {
     const auto i = static_cast<size_t>(key);
-    if (state_.keys[i] == down) return;  // key repeat, or a release we never saw pressed
+    if (state_.keys[i] == down) return; // key repeat, or a release we never saw pressed
     state_.keys[i] = down;
     (down ? downFrame_ : upFrame_)[i] = frame_;
     // Only the actions this key feeds, so a press and release in one frame both reach them.

@@ -20,7 +20,7 @@ enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
 struct Touch {
     int fingerId = 0;
     Vector2 position;
-    Vector2 deltaPosition;  // movement this frame
+    Vector2 deltaPosition; // movement this frame
     TouchPhase phase = TouchPhase::Began;
 };
 
@@ -110,7 +110,16 @@ public:
 
 private:
     enum class Kind : uint8_t {
-        KeyDown, KeyUp, MouseMove, MousePosition, Scroll, TouchDown, TouchMove, TouchUp, Action, ReleaseAll
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        MousePosition,
+        Scroll,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Action,
+        ReleaseAll
     };
     struct Queued {
         Kind kind = Kind::KeyDown;

@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 
 // In the order of the enumeration.
+// clang-format off
 constexpr std::array<std::string_view, kKeyCount> kNames{{
     "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
     "T", "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6",
@@ -18,6 +19,7 @@ constexpr std::array<std::string_view, kKeyCount> kNames{{
     "Keypad5", "Keypad6", "Keypad7", "Keypad8", "Keypad9", "KeypadEnter", "KeypadPlus", "KeypadMinus",
     "Mouse0", "Mouse1", "Mouse2", "Mouse3", "Mouse4",
 }};
+// clang-format on
 static_assert(kNames[static_cast<size_t>(Key::Mouse4)] == "Mouse4", "key names out of step with the enumeration");
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

@@ -7,6 +7,7 @@ namespace engine {
 
 // Keyboard keys and mouse buttons as the input system knows them. The host maps its own key codes to
 // these; binding files name them as written here ("W", "Space", "LeftShift", "Mouse0").
+// clang-format off
 enum class Key : uint16_t {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -22,6 +23,7 @@ enum class Key : uint16_t {
     Mouse0, Mouse1, Mouse2, Mouse3, Mouse4,
     Count
 };
+// clang-format on
 
 constexpr int kKeyCount = static_cast<int>(Key::Count);
 

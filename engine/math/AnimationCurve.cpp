@@ -37,8 +37,8 @@ float AnimationCurve::Evaluate(float t) const {
     if (t >= last.time) return last.value;
 
     // First key strictly after t; t lies inside the key range, so it has a left neighbour.
-    const auto right = std::upper_bound(keys_.begin(), keys_.end(), t,
-                                        [](float time, const Keyframe& k) { return time < k.time; });
+    const auto right =
+        std::upper_bound(keys_.begin(), keys_.end(), t, [](float time, const Keyframe& k) { return time < k.time; });
     const Keyframe& k0 = *(right - 1);
     const Keyframe& k1 = *right;
     const float m0 = k0.outTangent;
@@ -71,4 +71,4 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
     return AnimationCurve{Keyframe{t0, v0, 0, 0}, Keyframe{t1, v1, 0, 0}};
 }
 
-}  // namespace engine
+} // namespace engine

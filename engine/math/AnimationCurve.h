@@ -45,4 +45,4 @@ private:
     std::vector<Keyframe> keys_;
 };
 
-}  // namespace engine
+} // namespace engine

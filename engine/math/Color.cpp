@@ -15,26 +15,16 @@ struct NamedColor {
 
 // The colour names rich text accepts.
 constexpr std::array<NamedColor, 21> kNamedColors{{
-    {"aqua", FromBytes(0x00, 0xFF, 0xFF)},
-    {"black", FromBytes(0x00, 0x00, 0x00)},
-    {"blue", FromBytes(0x00, 0x00, 0xFF)},
-    {"brown", FromBytes(0xA5, 0x2A, 0x2A)},
-    {"cyan", FromBytes(0x00, 0xFF, 0xFF)},
-    {"fuchsia", FromBytes(0xFF, 0x00, 0xFF)},
-    {"gray", FromBytes(0x80, 0x80, 0x80)},
-    {"green", FromBytes(0x00, 0x80, 0x00)},
-    {"grey", FromBytes(0x80, 0x80, 0x80)},
-    {"lime", FromBytes(0x00, 0xFF, 0x00)},
-    {"magenta", FromBytes(0xFF, 0x00, 0xFF)},
-    {"maroon", FromBytes(0x80, 0x00, 0x00)},
-    {"navy", FromBytes(0x00, 0x00, 0x80)},
-    {"olive", FromBytes(0x80, 0x80, 0x00)},
-    {"orange", FromBytes(0xFF, 0xA5, 0x00)},
-    {"purple", FromBytes(0x80, 0x00, 0x80)},
-    {"red", FromBytes(0xFF, 0x00, 0x00)},
-    {"silver", FromBytes(0xC0, 0xC0, 0xC0)},
-    {"teal", FromBytes(0x00, 0x80, 0x80)},
-    {"white", FromBytes(0xFF, 0xFF, 0xFF)},
+    {"aqua", FromBytes(0x00, 0xFF, 0xFF)},    {"black", FromBytes(0x00, 0x00, 0x00)},
+    {"blue", FromBytes(0x00, 0x00, 0xFF)},    {"brown", FromBytes(0xA5, 0x2A, 0x2A)},
+    {"cyan", FromBytes(0x00, 0xFF, 0xFF)},    {"fuchsia", FromBytes(0xFF, 0x00, 0xFF)},
+    {"gray", FromBytes(0x80, 0x80, 0x80)},    {"green", FromBytes(0x00, 0x80, 0x00)},
+    {"grey", FromBytes(0x80, 0x80, 0x80)},    {"lime", FromBytes(0x00, 0xFF, 0x00)},
+    {"magenta", FromBytes(0xFF, 0x00, 0xFF)}, {"maroon", FromBytes(0x80, 0x00, 0x00)},
+    {"navy", FromBytes(0x00, 0x00, 0x80)},    {"olive", FromBytes(0x80, 0x80, 0x00)},
+    {"orange", FromBytes(0xFF, 0xA5, 0x00)},  {"purple", FromBytes(0x80, 0x00, 0x80)},
+    {"red", FromBytes(0xFF, 0x00, 0x00)},     {"silver", FromBytes(0xC0, 0xC0, 0xC0)},
+    {"teal", FromBytes(0x00, 0x80, 0x80)},    {"white", FromBytes(0xFF, 0xFF, 0xFF)},
     {"yellow", FromBytes(0xFF, 0xFF, 0x00)},
 }};
 
@@ -54,7 +44,7 @@ int HexDigit(char c) {
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 Color Color::Lerp(Color a, Color b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
@@ -97,10 +87,12 @@ bool operator==(Color a, Color b) {
 
 Color32 ToColor32(Color c) {
     // NaN counts as 0 so a damaged colour still converts to something drawable.
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround((v > 0.0f ? Mathf::Min(v, 1.0f) : 0.0f) * 255.0f)); };
+    auto byte = [](float v) {
+        return static_cast<uint8_t>(std::lround((v > 0.0f ? Mathf::Min(v, 1.0f) : 0.0f) * 255.0f));
+    };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
 Color ToColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 
-}  // namespace engine
+} // namespace engine

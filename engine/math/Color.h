@@ -58,4 +58,4 @@ inline bool operator!=(Color32 a, Color32 b) { return !(a == b); }
 Color32 ToColor32(Color c);
 Color ToColor(Color32 c);
 
-}  // namespace engine
+} // namespace engine

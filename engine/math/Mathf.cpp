@@ -60,4 +60,4 @@ float Mathf::SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 
-}  // namespace engine
+} // namespace engine

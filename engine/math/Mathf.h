@@ -21,9 +21,7 @@ struct Mathf {
     static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
     static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
     // Where value lies between a and b as a fraction in [0, 1]; 0 when a == b.
-    static float InverseLerp(float a, float b, float value) {
-        return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
-    }
+    static float InverseLerp(float a, float b, float value) { return a != b ? Clamp01((value - a) / (b - a)) : 0.0f; }
     // Steps current towards target by at most maxDelta without passing it.
     static float MoveTowards(float current, float target, float maxDelta) {
         if (std::fabs(target - current) <= maxDelta) return target;
@@ -80,10 +78,10 @@ struct Mathf {
 
     // Critically damped spring towards target; updates currentVelocity. Never overshoots target.
     // A deltaTime <= 0 leaves current and currentVelocity unchanged.
-    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                            float deltaTime, float maxSpeed = Infinity);
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float deltaTime,
+                            float maxSpeed = Infinity);
     // Hermite ease between from and to; t is clamped.
     static float SmoothStep(float from, float to, float t);
 };
 
-}  // namespace engine
+} // namespace engine

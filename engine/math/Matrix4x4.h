@@ -22,9 +22,7 @@ struct Matrix4x4 {
     }
     const float* data() const { return m; }
 
-    static constexpr Matrix4x4 identity() {
-        return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-    }
+    static constexpr Matrix4x4 identity() { return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; }
     // Translation * rotation * scale: scales first, then rotates, then moves to pos.
     static Matrix4x4 TRS(Vector3 pos, Quaternion rot, Vector3 scale);
     static Matrix4x4 Translate(Vector3 v);
@@ -57,4 +55,4 @@ struct Matrix4x4 {
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
 
-}  // namespace engine
+} // namespace engine

@@ -6,7 +6,7 @@ namespace {
 
 // Rotation matrix rows/cols in the math sense (R * v), built from three basis columns.
 struct Basis {
-    float m[3][3];  // m[row][col]
+    float m[3][3]; // m[row][col]
 };
 
 Quaternion FromBasis(const Basis& b) {
@@ -36,13 +36,11 @@ float WrapDegrees(float degrees) {
     return r >= 360.0f ? 0.0f : r;
 }
 
-}  // namespace
+} // namespace
 
 Quaternion operator*(Quaternion a, Quaternion b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 Vector3 operator*(Quaternion q, Vector3 v) {
@@ -150,11 +148,11 @@ Quaternion Quaternion::Normalize(Quaternion q) {
 Vector3 Quaternion::eulerAngles() const {
     const Quaternion q = normalized();
     // The rotation matrix entries that R = Ry * Rx * Rz exposes directly.
-    const float m12 = 2.0f * (q.y * q.z - q.w * q.x);  // -sin(x)
-    const float m02 = 2.0f * (q.x * q.z + q.w * q.y);  // sin(y) cos(x)
-    const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);  // cos(y) cos(x)
-    const float m10 = 2.0f * (q.x * q.y + q.w * q.z);  // sin(z) cos(x)
-    const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);  // cos(z) cos(x)
+    const float m12 = 2.0f * (q.y * q.z - q.w * q.x);        // -sin(x)
+    const float m02 = 2.0f * (q.x * q.z + q.w * q.y);        // sin(y) cos(x)
+    const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y); // cos(y) cos(x)
+    const float m10 = 2.0f * (q.x * q.y + q.w * q.z);        // sin(z) cos(x)
+    const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z); // cos(z) cos(x)
     const float sinX = Mathf::Clamp(-m12, -1.0f, 1.0f);
     const float cosX = std::sqrt(m10 * m10 + m11 * m11);
     const float ex = std::atan2(sinX, cosX);
@@ -184,4 +182,4 @@ void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -49,4 +49,4 @@ Vector3 operator*(Quaternion q, Vector3 v);
 inline bool operator==(Quaternion a, Quaternion b) { return Quaternion::Dot(a, b) > 1.0f - 1e-6f; }
 inline bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
 
-}  // namespace engine
+} // namespace engine

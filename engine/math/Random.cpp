@@ -15,7 +15,7 @@ uint64_t SplitMix64(uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-}  // namespace
+} // namespace
 
 void RandomGenerator::InitState(uint32_t seed) {
     // Spread the seed over the whole state so nearby seeds give unrelated sequences.
@@ -26,7 +26,7 @@ void RandomGenerator::InitState(uint32_t seed) {
     s_[1] = static_cast<uint32_t>(a >> 32);
     s_[2] = static_cast<uint32_t>(b);
     s_[3] = static_cast<uint32_t>(b >> 32);
-    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;  // the all-zero state never leaves zero
+    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1; // the all-zero state never leaves zero
 }
 
 uint32_t RandomGenerator::NextUInt() {
@@ -111,4 +111,4 @@ RandomGenerator& Random::Generator() {
     return generator;
 }
 
-}  // namespace engine
+} // namespace engine

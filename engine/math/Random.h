@@ -51,4 +51,4 @@ public:
     static RandomGenerator& Generator();
 };
 
-}  // namespace engine
+} // namespace engine

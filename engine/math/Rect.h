@@ -35,4 +35,4 @@ inline bool operator==(Rect a, Rect b) {
 }
 inline bool operator!=(Rect a, Rect b) { return !(a == b); }
 
-}  // namespace engine
+} // namespace engine

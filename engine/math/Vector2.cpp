@@ -5,7 +5,7 @@ namespace engine {
 namespace {
 // Below this length a vector has no usable direction.
 constexpr float kNormalizeEpsilon = 1e-5f;
-}  // namespace
+} // namespace
 
 Vector2 Vector2::normalized() const {
     const float mag = magnitude();
@@ -42,4 +42,4 @@ float Vector2::SignedAngle(Vector2 from, Vector2 to) {
     return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -49,10 +49,12 @@ struct Vector2 {
     // The vector turned 90 degrees counter-clockwise.
     static Vector2 Perpendicular(Vector2 v) { return {-v.y, v.x}; }
 
+    // clang-format off
     Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
     Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
     Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
     Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    // clang-format on
 };
 
 inline Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
@@ -65,4 +67,4 @@ inline Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
 inline bool operator==(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude() < 1e-10f; }
 inline bool operator!=(Vector2 a, Vector2 b) { return !(a == b); }
 
-}  // namespace engine
+} // namespace engine

@@ -25,7 +25,7 @@ Vector3 TurnTowards(Vector3 from, Vector3 to, float radians) {
     // from is at right angles to axis, so the rotation reduces to a turn in the (from, axis x from) plane.
     return from * std::cos(radians) + Vector3::Cross(axis, from) * std::sin(radians);
 }
-}  // namespace
+} // namespace
 
 Vector3 Vector3::normalized() const {
     const float mag = magnitude();
@@ -131,4 +131,4 @@ Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
     return v;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -55,8 +55,8 @@ struct Vector3 {
     // changes its length by at most maxMagnitudeDelta; never passes target.
     static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxDegreesDelta, float maxMagnitudeDelta);
     // Critically damped spring towards target; updates velocity. Never overshoots target.
-    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
-                              float deltaTime, float maxSpeed = Mathf::Infinity);
+    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime,
+                              float maxSpeed = Mathf::Infinity);
     // Zero when onNormal has no length.
     static Vector3 Project(Vector3 v, Vector3 onNormal);
     static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
@@ -74,10 +74,12 @@ struct Vector3 {
         return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
     }
 
+    // clang-format off
     Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
     Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
     Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
     Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    // clang-format on
 };
 
 inline Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -95,4 +97,4 @@ inline Vector2 ToVector2(Vector3 v) { return {v.x, v.y}; }
 // z becomes 0.
 inline Vector3 ToVector3(Vector2 v) { return {v.x, v.y, 0.0f}; }
 
-}  // namespace engine
+} // namespace engine

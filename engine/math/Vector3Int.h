@@ -20,9 +20,7 @@ struct Vector3Int {
         return i == 0 ? x : (i == 1 ? y : z);
     }
 
-    Vector3 ToVector3() const {
-        return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-    }
+    Vector3 ToVector3() const { return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}; }
 
     static constexpr Vector3Int zero() { return {0, 0, 0}; }
     static constexpr Vector3Int one() { return {1, 1, 1}; }
@@ -37,8 +35,10 @@ struct Vector3Int {
         return {Mathf::CeilToInt(v.x), Mathf::CeilToInt(v.y), Mathf::CeilToInt(v.z)};
     }
 
+    // clang-format off
     Vector3Int& operator+=(Vector3Int o) { x += o.x; y += o.y; z += o.z; return *this; }
     Vector3Int& operator-=(Vector3Int o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    // clang-format on
 };
 
 inline bool operator==(Vector3Int a, Vector3Int b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
@@ -48,7 +48,7 @@ inline Vector3Int operator-(Vector3Int a, Vector3Int b) { return {a.x - b.x, a.y
 inline Vector3Int operator-(Vector3Int a) { return {-a.x, -a.y, -a.z}; }
 inline Vector3Int operator*(Vector3Int a, int s) { return {a.x * s, a.y * s, a.z * s}; }
 
-}  // namespace engine
+} // namespace engine
 
 template <>
 struct std::hash<engine::Vector3Int> {

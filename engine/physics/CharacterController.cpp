@@ -15,9 +15,9 @@ using physics::ColliderEntry;
 using physics::SweepHit;
 using physics::WorldImpl;
 
-constexpr float kGap = 0.002f;       // kept between the swept capsule and what it meets
-constexpr float kProbe = 0.01f;      // ground looked for below the feet after every move
-constexpr float kStepSlack = 0.01f;  // a step exactly stepOffset high still counts
+constexpr float kGap = 0.002f;      // kept between the swept capsule and what it meets
+constexpr float kProbe = 0.01f;     // ground looked for below the feet after every move
+constexpr float kStepSlack = 0.01f; // a step exactly stepOffset high still counts
 constexpr int kSlideIterations = 4;
 constexpr int kDepenetrations = 4;
 
@@ -103,7 +103,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         return CollisionFlags::None;
     }
     world->Flush();
-    if (e->mode != ColliderEntry::Mode::Own) return CollisionFlags::None;  // refused when built (logged)
+    if (e->mode != ColliderEntry::Mode::Own) return CollisionFlags::None; // refused when built (logged)
 
     Transform* t = transform();
     const Vector3 scale = t->lossyScale();
@@ -123,7 +123,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         pos += push + push.normalized() * kGap;
     }
     const Vector3 origin = pos;
-    const float feet = origin.y - h * 0.5f - skin;  // bottom of the swept capsule
+    const float feet = origin.y - h * 0.5f - skin; // bottom of the swept capsule
 
     float vertical = motion.y;
     Vector3 horizontal{motion.x, 0, motion.z};

@@ -26,9 +26,9 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     float stepOffset = 0.3f;
-    float slopeLimit = 45.0f;  // degrees
+    float slopeLimit = 45.0f; // degrees
     float skinWidth = 0.08f;
-    float minMoveDistance = 0.001f;  // shorter moves only check the ground
+    float minMoveDistance = 0.001f; // shorter moves only check the ground
 
     // Moves by motion (world space) now, blocked and deflected by solid colliders.
     CollisionFlags Move(Vector3 motion);

@@ -52,8 +52,7 @@ Bounds Collider::bounds() const {
     btTransform pose = physics::ShapePose(*this, entry_->built);
     if (entry_->mode == physics::ColliderEntry::Mode::Child && entry_->body->body)
         pose = entry_->body->body->getWorldTransform() * entry_->body->principal.inverse() * entry_->inBody;
-    else if (entry_->object)
-        pose = entry_->object->getWorldTransform();
+    else if (entry_->object) pose = entry_->object->getWorldTransform();
     btVector3 lo, hi;
     entry_->shape->getAabb(pose, lo, hi);
     return Bounds::FromMinMax(physics::FromBt(lo), physics::FromBt(hi));

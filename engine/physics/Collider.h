@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
-#include "engine/math/Vector3.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/PhysicMaterial.h"
 
 #include <cstdint>
@@ -14,21 +14,21 @@ class Rigidbody;
 namespace physics {
 struct ColliderEntry;
 struct WorldImpl;
-}
+} // namespace physics
 
 // The shape a collider asks the physics world to build, in its transform's local space (unscaled).
 struct ColliderShape {
     enum class Kind : uint8_t { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
     Vector3 center;
-    Vector3 size;          // box
-    float radius = 0;      // sphere, capsule
-    float height = 0;      // capsule, end to end
-    int32_t direction = 1; // capsule axis: 0 X, 1 Y, 2 Z
-    const std::vector<Vector3>* vertices = nullptr;  // mesh
+    Vector3 size;                                   // box
+    float radius = 0;                               // sphere, capsule
+    float height = 0;                               // capsule, end to end
+    int32_t direction = 1;                          // capsule axis: 0 X, 1 Y, 2 Z
+    const std::vector<Vector3>* vertices = nullptr; // mesh
     const std::vector<int32_t>* triangles = nullptr;
     uint32_t meshVersion = 0;
-    const void* vertexData = nullptr;  // to notice a mesh replaced by assignment
+    const void* vertexData = nullptr; // to notice a mesh replaced by assignment
     const void* triangleData = nullptr;
     size_t vertexCount = 0, triangleCount = 0;
 
@@ -45,7 +45,7 @@ public:
     ~Collider() override;
 
     bool isTrigger = false;
-    const PhysicMaterial* sharedMaterial = nullptr;  // none: friction 0.6, no bounce
+    const PhysicMaterial* sharedMaterial = nullptr; // none: friction 0.6, no bounce
 
     // The rigid body this collider belongs to (its own or the nearest above it), while in the world.
     Rigidbody* attachedRigidbody() const;

@@ -41,10 +41,8 @@ int32_t LayerMask::GetMask(std::span<const std::string_view> names) {
     int32_t mask = 0;
     for (std::string_view name : names) {
         const int layer = NameToLayer(name);
-        if (layer < 0)
-            Log::Error("LayerMask.GetMask: no layer is named \"" + std::string(name) + "\"");
-        else
-            mask |= int32_t(1u << layer);
+        if (layer < 0) Log::Error("LayerMask.GetMask: no layer is named \"" + std::string(name) + "\"");
+        else mask |= int32_t(1u << layer);
     }
     return mask;
 }

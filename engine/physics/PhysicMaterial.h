@@ -12,7 +12,7 @@ class PhysicMaterial : public Asset {
 public:
     float dynamicFriction = 0.6f;
     float staticFriction = 0.6f;
-    float bounciness = 0.0f;  // 0 no bounce .. 1 no energy lost
+    float bounciness = 0.0f; // 0 no bounce .. 1 no energy lost
     PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
     PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
 

@@ -15,7 +15,7 @@ constexpr Vector3 kDefaultGravity{0, -9.81f, 0};
 
 struct Settings {
     Vector3 gravity = kDefaultGravity;
-    std::array<int32_t, 32> collides;  // row per layer: the layers it collides with
+    std::array<int32_t, 32> collides; // row per layer: the layers it collides with
     Settings() { collides.fill(-1); }
 };
 
@@ -27,7 +27,8 @@ Settings& settings() {
 physics::WorldImpl* Impl() { return physics::WorldImpl::active; }
 
 bool Triggers(QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
 }
 
 bool ValidLayer(int layer, const char* what) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/math/Mathf.h"
-#include "engine/math/Vector3.h"
 #include "engine/math/Ray.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <cstdint>
@@ -51,8 +51,9 @@ public:
                                      int32_t layerMask = AllLayers,
                                      QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
     // Every such collider (allocates; for one-off events such as explosions).
-    static std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int32_t layerMask = AllLayers,
-                                                QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        Vector3 position, float radius, int32_t layerMask = AllLayers,
+        QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
 
     // Stops (or restores) contacts between two colliders. It lasts until either is destroyed, also
     // across deactivation. Queries are not affected.

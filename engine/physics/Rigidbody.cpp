@@ -64,10 +64,10 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic || Refuse(*this, force, "force")) return;
     const float m = mass > 0 ? mass : 1.0f;
     switch (mode) {
-        case ForceMode::Force: force_ += force; break;
-        case ForceMode::Acceleration: force_ += force * m; break;
-        case ForceMode::Impulse: impulse_ += force; break;
-        case ForceMode::VelocityChange: impulse_ += force * m; break;
+    case ForceMode::Force: force_ += force; break;
+    case ForceMode::Acceleration: force_ += force * m; break;
+    case ForceMode::Impulse: impulse_ += force; break;
+    case ForceMode::VelocityChange: impulse_ += force * m; break;
     }
 }
 
@@ -78,10 +78,10 @@ void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (isKinematic || Refuse(*this, torque, "torque")) return;
     switch (mode) {
-        case ForceMode::Force: torque_ += torque; break;
-        case ForceMode::Acceleration: angularAcceleration_ += torque; break;
-        case ForceMode::Impulse: angularImpulse_ += torque; break;
-        case ForceMode::VelocityChange: angularVelocityChange_ += torque; break;
+    case ForceMode::Force: torque_ += torque; break;
+    case ForceMode::Acceleration: angularAcceleration_ += torque; break;
+    case ForceMode::Impulse: angularImpulse_ += torque; break;
+    case ForceMode::VelocityChange: angularVelocityChange_ += torque; break;
     }
 }
 

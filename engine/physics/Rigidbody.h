@@ -9,21 +9,21 @@ namespace engine {
 namespace physics {
 struct BodyEntry;
 struct WorldImpl;
-}
+} // namespace physics
 
 // How AddForce / AddTorque read their vector.
 enum class ForceMode {
-    Force = 0,           // newtons, over the next step, scaled by mass
-    Acceleration = 5,    // m/s², over the next step, whatever the mass
-    Impulse = 1,         // N·s, at once, scaled by mass
-    VelocityChange = 2,  // m/s, at once, whatever the mass
+    Force = 0,          // newtons, over the next step, scaled by mass
+    Acceleration = 5,   // m/s², over the next step, whatever the mass
+    Impulse = 1,        // N·s, at once, scaled by mass
+    VelocityChange = 2, // m/s, at once, whatever the mass
 };
 
 enum class CollisionDetectionMode {
-    Discrete = 0,               // fast bodies may pass through thin walls
-    Continuous = 1,             // sweeps the body along its path each step
-    ContinuousDynamic = 2,      // same as Continuous here
-    ContinuousSpeculative = 3,  // same as Continuous here, plus contacts ahead of time
+    Discrete = 0,              // fast bodies may pass through thin walls
+    Continuous = 1,            // sweeps the body along its path each step
+    ContinuousDynamic = 2,     // same as Continuous here
+    ContinuousSpeculative = 3, // same as Continuous here, plus contacts ahead of time
 };
 
 // Puts its object (and the colliders below it) under the physics simulation. Its transform is
@@ -35,12 +35,12 @@ public:
     ~Rigidbody() override;
 
     float mass = 1.0f;
-    float drag = 0.0f;          // per second, slows linear motion
-    float angularDrag = 0.05f;  // per second, slows rotation
+    float drag = 0.0f;         // per second, slows linear motion
+    float angularDrag = 0.05f; // per second, slows rotation
     bool useGravity = true;
     bool isKinematic = false;
     CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
-    float maxAngularVelocity = 7.0f;  // rad/s
+    float maxAngularVelocity = 7.0f; // rad/s
 
     Vector3 velocity() const;
     void SetVelocity(Vector3 v);

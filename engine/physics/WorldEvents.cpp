@@ -103,7 +103,8 @@ void WorldImpl::GatherContacts() {
     for (size_t i = 0; i < contacts.size();) {
         size_t j = i;
         float closest = contacts[i].separation;
-        while (j < contacts.size() && contacts[j].key == contacts[i].key && contacts[j].trigger == contacts[i].trigger) {
+        while (j < contacts.size() && contacts[j].key == contacts[i].key &&
+               contacts[j].trigger == contacts[i].trigger) {
             closest = std::min(closest, contacts[j].separation);
             ++j;
         }
@@ -121,15 +122,15 @@ void WorldImpl::GatherContacts() {
     size_t a = 0, b = 0;
     while (a < pairs.size() || b < previousPairs.size()) {
         const bool takeNew = b == previousPairs.size() ||
-                             (a < pairs.size() && KeyLess(pairs[a].key, pairs[a].trigger, previousPairs[b].key,
-                                                          previousPairs[b].trigger));
+                             (a < pairs.size() &&
+                              KeyLess(pairs[a].key, pairs[a].trigger, previousPairs[b].key, previousPairs[b].trigger));
         const bool takeOld = a == pairs.size() ||
-                             (b < previousPairs.size() && KeyLess(previousPairs[b].key, previousPairs[b].trigger,
-                                                                  pairs[a].key, pairs[a].trigger));
+                             (b < previousPairs.size() &&
+                              KeyLess(previousPairs[b].key, previousPairs[b].trigger, pairs[a].key, pairs[a].trigger));
         if (takeNew) {
             const Pair& p = pairs[a++];
-            events.push_back({true, p.trigger, p.a->collider, p.b->collider, p.first, p.count, VelocityOf(*p.a),
-                              VelocityOf(*p.b)});
+            events.push_back(
+                {true, p.trigger, p.a->collider, p.b->collider, p.first, p.count, VelocityOf(*p.a), VelocityOf(*p.b)});
         } else if (takeOld) {
             const Pair& p = previousPairs[b++];
             events.push_back({false, p.trigger, p.a->collider, p.b->collider, 0, 0, Vector3::zero(), Vector3::zero()});
@@ -153,10 +154,8 @@ void WorldImpl::DispatchEvents() {
             Collider* other = side == 0 ? ev.b : ev.a;
             if (!Live(self) || !Live(other)) break;
             if (ev.trigger) {
-                if (ev.enter)
-                    SendToSide(*self, "OnTriggerEnter", [other](Component& c) { c.OnTriggerEnter(*other); });
-                else
-                    SendToSide(*self, "OnTriggerExit", [other](Component& c) { c.OnTriggerExit(*other); });
+                if (ev.enter) SendToSide(*self, "OnTriggerEnter", [other](Component& c) { c.OnTriggerEnter(*other); });
+                else SendToSide(*self, "OnTriggerExit", [other](Component& c) { c.OnTriggerExit(*other); });
                 continue;
             }
             Collision collision;
@@ -179,8 +178,7 @@ void WorldImpl::DispatchEvents() {
             collision.relativeVelocity = side == 0 ? ev.velocityB - ev.velocityA : ev.velocityA - ev.velocityB;
             if (ev.enter)
                 SendToSide(*self, "OnCollisionEnter", [&collision](Component& c) { c.OnCollisionEnter(collision); });
-            else
-                SendToSide(*self, "OnCollisionExit", [&collision](Component& c) { c.OnCollisionExit(collision); });
+            else SendToSide(*self, "OnCollisionExit", [&collision](Component& c) { c.OnCollisionExit(collision); });
         }
     }
     events.clear();

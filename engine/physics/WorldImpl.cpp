@@ -26,10 +26,10 @@ int LayerOf(const GameObject* go) {
 
 int Rank(PhysicMaterialCombine m) {
     switch (m) {
-        case PhysicMaterialCombine::Average: return 0;
-        case PhysicMaterialCombine::Minimum: return 1;
-        case PhysicMaterialCombine::Multiply: return 2;
-        case PhysicMaterialCombine::Maximum: return 3;
+    case PhysicMaterialCombine::Average: return 0;
+    case PhysicMaterialCombine::Minimum: return 1;
+    case PhysicMaterialCombine::Multiply: return 2;
+    case PhysicMaterialCombine::Maximum: return 3;
     }
     return 0;
 }
@@ -37,10 +37,10 @@ int Rank(PhysicMaterialCombine m) {
 btScalar Combine(btScalar a, btScalar b, int modeA, int modeB) {
     const auto ma = static_cast<PhysicMaterialCombine>(modeA), mb = static_cast<PhysicMaterialCombine>(modeB);
     switch (Rank(ma) >= Rank(mb) ? ma : mb) {
-        case PhysicMaterialCombine::Minimum: return std::min(a, b);
-        case PhysicMaterialCombine::Multiply: return a * b;
-        case PhysicMaterialCombine::Maximum: return std::max(a, b);
-        case PhysicMaterialCombine::Average: break;
+    case PhysicMaterialCombine::Minimum: return std::min(a, b);
+    case PhysicMaterialCombine::Multiply: return a * b;
+    case PhysicMaterialCombine::Maximum: return std::max(a, b);
+    case PhysicMaterialCombine::Average: break;
     }
     return (a + b) * btScalar(0.5);
 }
@@ -77,10 +77,10 @@ std::string Text(Vector3 v) {
 const char* KindName(const ColliderEntry& e) {
     if (e.controller) return "CharacterController";
     switch (e.built.kind) {
-        case ColliderShape::Kind::Box: return "BoxCollider";
-        case ColliderShape::Kind::Sphere: return "SphereCollider";
-        case ColliderShape::Kind::Capsule: return "CapsuleCollider";
-        case ColliderShape::Kind::Mesh: return "MeshCollider";
+    case ColliderShape::Kind::Box: return "BoxCollider";
+    case ColliderShape::Kind::Sphere: return "SphereCollider";
+    case ColliderShape::Kind::Capsule: return "CapsuleCollider";
+    case ColliderShape::Kind::Mesh: return "MeshCollider";
     }
     return "Collider";
 }
@@ -89,102 +89,99 @@ const char* KindName(const ColliderEntry& e) {
 bool BuildShape(ColliderEntry& e, const ColliderShape& d, Vector3 scale, std::string& error) {
     const Vector3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
     switch (d.kind) {
-        case ColliderShape::Kind::Box: {
-            const Vector3 half = Vector3::Scale(d.size, s) * 0.5f;
-            if (!Finite(half) || !(half.x > 0) || !(half.y > 0) || !(half.z > 0)) {
-                error = "has a degenerate size " + Text(d.size) + " at scale " + Text(scale);
-                return false;
-            }
-            auto box = std::make_unique<btBoxShape>(ToBt(half));
-            const float minHalf = std::min({half.x, half.y, half.z});
-            box->setMargin(std::min(kMaxBoxMargin, minHalf * 0.2f));
-            e.volume = 8.0f * half.x * half.y * half.z;
-            e.innerRadius = minHalf;
-            e.shape = std::move(box);
-            return true;
+    case ColliderShape::Kind::Box: {
+        const Vector3 half = Vector3::Scale(d.size, s) * 0.5f;
+        if (!Finite(half) || !(half.x > 0) || !(half.y > 0) || !(half.z > 0)) {
+            error = "has a degenerate size " + Text(d.size) + " at scale " + Text(scale);
+            return false;
         }
-        case ColliderShape::Kind::Sphere: {
-            const float r = d.radius * std::max({s.x, s.y, s.z});
-            if (!std::isfinite(r) || !(r > 0)) {
-                error = "has a degenerate radius " + std::to_string(d.radius);
-                return false;
-            }
-            e.shape = std::make_unique<btSphereShape>(r);
-            e.volume = 4.18879f * r * r * r;
-            e.innerRadius = r;
-            return true;
+        auto box = std::make_unique<btBoxShape>(ToBt(half));
+        const float minHalf = std::min({half.x, half.y, half.z});
+        box->setMargin(std::min(kMaxBoxMargin, minHalf * 0.2f));
+        e.volume = 8.0f * half.x * half.y * half.z;
+        e.innerRadius = minHalf;
+        e.shape = std::move(box);
+        return true;
+    }
+    case ColliderShape::Kind::Sphere: {
+        const float r = d.radius * std::max({s.x, s.y, s.z});
+        if (!std::isfinite(r) || !(r > 0)) {
+            error = "has a degenerate radius " + std::to_string(d.radius);
+            return false;
         }
-        case ColliderShape::Kind::Capsule: {
-            if (d.direction < 0 || d.direction > 2) {
-                error = "has direction " + std::to_string(d.direction) + " (0, 1 or 2 expected)";
-                return false;
-            }
-            const int axis = d.direction;
-            const float along = s[axis];
-            const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            const float r = d.radius * across;
-            if (!std::isfinite(r) || !(r > 0) || !std::isfinite(d.height) || d.height < 0) {
-                error = "has a degenerate radius " + std::to_string(d.radius) + " or height " + std::to_string(d.height);
-                return false;
-            }
-            const float h = std::max(d.height * along, 2.0f * r);
-            const float cylinder = h - 2.0f * r;
-            if (axis == 0)
-                e.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-            else if (axis == 1)
-                e.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-            else
-                e.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            e.volume = 3.14159265f * r * r * cylinder + 4.18879f * r * r * r;
-            e.innerRadius = r;
-            return true;
+        e.shape = std::make_unique<btSphereShape>(r);
+        e.volume = 4.18879f * r * r * r;
+        e.innerRadius = r;
+        return true;
+    }
+    case ColliderShape::Kind::Capsule: {
+        if (d.direction < 0 || d.direction > 2) {
+            error = "has direction " + std::to_string(d.direction) + " (0, 1 or 2 expected)";
+            return false;
         }
-        case ColliderShape::Kind::Mesh: {
-            static const std::vector<Vector3> kNoVertices;
-            static const std::vector<int32_t> kNoTriangles;
-            const auto& verts = d.vertices ? *d.vertices : kNoVertices;
-            const auto& tris = d.triangles ? *d.triangles : kNoTriangles;
-            if (verts.empty() || tris.empty()) {
-                error = "has no triangles";
-                return false;
-            }
-            if (tris.size() % 3 != 0) {
-                error = "has " + std::to_string(tris.size()) + " triangle indices, not a multiple of 3";
-                return false;
-            }
-            for (int32_t i : tris)
-                if (i < 0 || static_cast<size_t>(i) >= verts.size()) {
-                    error = "has triangle index " + std::to_string(i) + " outside its " + std::to_string(verts.size()) +
-                            " vertices";
-                    return false;
-                }
-            e.meshVertices.clear();
-            e.meshVertices.reserve(verts.size() * 3);
-            for (Vector3 v : verts) {
-                if (!Finite(v)) {
-                    error = "has a vertex that is not a number";
-                    return false;
-                }
-                const Vector3 w = Vector3::Scale(v, scale);
-                e.meshVertices.insert(e.meshVertices.end(), {w.x, w.y, w.z});
-            }
-            e.meshIndices.assign(tris.begin(), tris.end());
-            btIndexedMesh mesh;
-            mesh.m_numTriangles = static_cast<int>(tris.size() / 3);
-            mesh.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(e.meshIndices.data());
-            mesh.m_triangleIndexStride = 3 * sizeof(int);
-            mesh.m_numVertices = static_cast<int>(verts.size());
-            mesh.m_vertexBase = reinterpret_cast<const unsigned char*>(e.meshVertices.data());
-            mesh.m_vertexStride = 3 * sizeof(btScalar);
-            mesh.m_indexType = PHY_INTEGER;
-            mesh.m_vertexType = PHY_FLOAT;
-            e.meshArray = std::make_unique<btTriangleIndexVertexArray>();
-            e.meshArray->addIndexedMesh(mesh, PHY_INTEGER);
-            e.shape = std::make_unique<btBvhTriangleMeshShape>(e.meshArray.get(), true);
-            e.volume = 0;
-            e.innerRadius = 0;
-            return true;
+        const int axis = d.direction;
+        const float along = s[axis];
+        const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+        const float r = d.radius * across;
+        if (!std::isfinite(r) || !(r > 0) || !std::isfinite(d.height) || d.height < 0) {
+            error = "has a degenerate radius " + std::to_string(d.radius) + " or height " + std::to_string(d.height);
+            return false;
         }
+        const float h = std::max(d.height * along, 2.0f * r);
+        const float cylinder = h - 2.0f * r;
+        if (axis == 0) e.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        else if (axis == 1) e.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+        else e.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        e.volume = 3.14159265f * r * r * cylinder + 4.18879f * r * r * r;
+        e.innerRadius = r;
+        return true;
+    }
+    case ColliderShape::Kind::Mesh: {
+        static const std::vector<Vector3> kNoVertices;
+        static const std::vector<int32_t> kNoTriangles;
+        const auto& verts = d.vertices ? *d.vertices : kNoVertices;
+        const auto& tris = d.triangles ? *d.triangles : kNoTriangles;
+        if (verts.empty() || tris.empty()) {
+            error = "has no triangles";
+            return false;
+        }
+        if (tris.size() % 3 != 0) {
+            error = "has " + std::to_string(tris.size()) + " triangle indices, not a multiple of 3";
+            return false;
+        }
+        for (int32_t i : tris)
+            if (i < 0 || static_cast<size_t>(i) >= verts.size()) {
+                error = "has triangle index " + std::to_string(i) + " outside its " + std::to_string(verts.size()) +
+                        " vertices";
+                return false;
+            }
+        e.meshVertices.clear();
+        e.meshVertices.reserve(verts.size() * 3);
+        for (Vector3 v : verts) {
+            if (!Finite(v)) {
+                error = "has a vertex that is not a number";
+                return false;
+            }
+            const Vector3 w = Vector3::Scale(v, scale);
+            e.meshVertices.insert(e.meshVertices.end(), {w.x, w.y, w.z});
+        }
+        e.meshIndices.assign(tris.begin(), tris.end());
+        btIndexedMesh mesh;
+        mesh.m_numTriangles = static_cast<int>(tris.size() / 3);
+        mesh.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(e.meshIndices.data());
+        mesh.m_triangleIndexStride = 3 * sizeof(int);
+        mesh.m_numVertices = static_cast<int>(verts.size());
+        mesh.m_vertexBase = reinterpret_cast<const unsigned char*>(e.meshVertices.data());
+        mesh.m_vertexStride = 3 * sizeof(btScalar);
+        mesh.m_indexType = PHY_INTEGER;
+        mesh.m_vertexType = PHY_FLOAT;
+        e.meshArray = std::make_unique<btTriangleIndexVertexArray>();
+        e.meshArray->addIndexedMesh(mesh, PHY_INTEGER);
+        e.shape = std::make_unique<btBvhTriangleMeshShape>(e.meshArray.get(), true);
+        e.volume = 0;
+        e.innerRadius = 0;
+        return true;
+    }
     }
     error = "has an unknown shape";
     return false;
@@ -203,14 +200,14 @@ void SwapRemove(std::vector<std::unique_ptr<T>>& list, P* item) {
 } // namespace
 
 ColliderEntry::ColliderEntry(Collider* c)
-    : PhysObject(Kind::Collider), collider(c), id(c->GetInstanceID()),
+    : PhysObject(Kind::Collider),
+      collider(c),
+      id(c->GetInstanceID()),
       controller(dynamic_cast<CharacterController*>(c)) {
     inBody.setIdentity();
 }
 
-BodyEntry::BodyEntry(Rigidbody* r) : PhysObject(Kind::Body), rb(r), id(r->GetInstanceID()) {
-    principal.setIdentity();
-}
+BodyEntry::BodyEntry(Rigidbody* r) : PhysObject(Kind::Body), rb(r), id(r->GetInstanceID()) { principal.setIdentity(); }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
@@ -446,7 +443,8 @@ void WorldImpl::Resolve(ColliderEntry* e) {
     std::string error;
     if (!Finite(c->transform()->position()) || !Finite(c->transform()->rotation()))
         error = "has a pose that is not a number";
-    else if (owner && e->built.kind == ColliderShape::Kind::Mesh) error = "belongs to a rigid body (meshes are static only)";
+    else if (owner && e->built.kind == ColliderShape::Kind::Mesh)
+        error = "belongs to a rigid body (meshes are static only)";
     if (error.empty()) BuildShape(*e, e->built, e->builtScale, error);
     if (!error.empty()) {
         e->shape.reset();
@@ -502,15 +500,16 @@ void WorldImpl::Rebuild(BodyEntry* b) {
     if (std::isfinite(rb->mass) && rb->mass > 0) {
         b->mass = rb->mass;
     } else {
-        Log::Error("Rigidbody on " + rb->gameObject()->path() + " has mass " + std::to_string(rb->mass) +
-                   ": keeping " + std::to_string(b->mass));
+        Log::Error("Rigidbody on " + rb->gameObject()->path() + " has mass " + std::to_string(rb->mass) + ": keeping " +
+                   std::to_string(b->mass));
         rb->mass = b->mass;
     }
     b->kinematic = rb->isKinematic;
     b->gravity = rb->useGravity;
     b->mode = rb->collisionDetectionMode;
     if (!Finite(position) || !Finite(rotation)) {
-        Log::Error("Rigidbody on " + rb->gameObject()->path() + " has a pose that is not a number: it stays out of the world");
+        Log::Error("Rigidbody on " + rb->gameObject()->path() +
+                   " has a pose that is not a number: it stays out of the world");
         return;
     }
 
@@ -666,7 +665,8 @@ ColliderEntry* WorldImpl::ColliderOf(const btCollisionObject* o, int childIndex)
 
 void WorldImpl::RefreshAllFilters() {
     for (auto& e : colliders)
-        if (e->object) ApplyFilter(e->object.get(), int(1u << e->layer), Physics::GetLayerCollisionMask(e->layer), true);
+        if (e->object)
+            ApplyFilter(e->object.get(), int(1u << e->layer), Physics::GetLayerCollisionMask(e->layer), true);
     for (auto& b : bodies)
         if (b->body) {
             int group = 0, mask = 0;
@@ -776,10 +776,8 @@ void WorldImpl::Sync() {
         if (e->collider->IsDestroyed()) syncScratch.push_back(e.get());
     for (ColliderEntry* e : syncScratch) RemoveCollider(e->collider);
     for (size_t i = 0; i < bodies.size();) {
-        if (bodies[i]->rb->IsDestroyed())
-            RemoveBody(bodies[i]->rb);
-        else
-            ++i;
+        if (bodies[i]->rb->IsDestroyed()) RemoveBody(bodies[i]->rb);
+        else ++i;
     }
     for (auto& b : bodies) SyncBody(*b, 0);
     for (auto& e : colliders) SyncCollider(*e);

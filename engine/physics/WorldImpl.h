@@ -38,7 +38,9 @@ inline bool Finite(Quaternion q) {
 // Bit-exact comparison: any change made by code counts, and a value that is not a number equals itself.
 inline bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 inline bool Same(Vector3 a, Vector3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
-inline bool Same(Quaternion a, Quaternion b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w); }
+inline bool Same(Quaternion a, Quaternion b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
+}
 // Where a collider's shape sits: its centre through the transform (with scale), the transform's rotation.
 inline btTransform ShapePose(const Collider& c, const ColliderShape& s) {
     const Transform* t = c.transform();
@@ -57,18 +59,18 @@ struct BodyEntry;
 // The world's record of one enabled collider.
 struct ColliderEntry : PhysObject {
     enum class Mode : uint8_t {
-        Unbuilt,  // waiting for the next flush
-        Refused,  // bad shape: logged, not in the world
-        Own,      // its own Bullet object (static, trigger, controller)
-        Child,    // a child shape of its body's compound
+        Unbuilt, // waiting for the next flush
+        Refused, // bad shape: logged, not in the world
+        Own,     // its own Bullet object (static, trigger, controller)
+        Child,   // a child shape of its body's compound
     };
     explicit ColliderEntry(Collider* c);
 
     Collider* collider;
     uint64_t id;
-    CharacterController* controller;  // when the collider is one
+    CharacterController* controller; // when the collider is one
     Mode mode = Mode::Unbuilt;
-    bool queued = false;  // in WorldImpl::dirtyColliders
+    bool queued = false; // in WorldImpl::dirtyColliders
     BodyEntry* body = nullptr;
 
     // What the shape was built from.
@@ -76,21 +78,21 @@ struct ColliderEntry : PhysObject {
     Vector3 builtScale;
     bool builtTrigger = false;
     const PhysicMaterial* builtMaterial = nullptr;
-    int layer = 0;  // 0..31
+    int layer = 0; // 0..31
 
     std::unique_ptr<btCollisionShape> shape;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-    std::unique_ptr<btCollisionObject> object;  // Own mode
+    std::unique_ptr<btCollisionObject> object; // Own mode
 
-    btTransform inBody;  // shape pose in the body's transform frame (solid children)
-    int childIndex = -1; // in the body's compound
-    Vector3 lastPosition;  // transform pose at the last sync (Own mode)
+    btTransform inBody;   // shape pose in the body's transform frame (solid children)
+    int childIndex = -1;  // in the body's compound
+    Vector3 lastPosition; // transform pose at the last sync (Own mode)
     Quaternion lastRotation;
     float volume = 0;
-    float innerRadius = 0;  // largest sphere inside the shape, for swept bodies
-    size_t index = 0;       // in WorldImpl::colliders
+    float innerRadius = 0; // largest sphere inside the shape, for swept bodies
+    size_t index = 0;      // in WorldImpl::colliders
 
     bool trigger() const { return builtTrigger && !controller; }
     bool inWorld() const { return mode == Mode::Own || mode == Mode::Child; }
@@ -102,21 +104,21 @@ struct BodyEntry : PhysObject {
 
     Rigidbody* rb;
     uint64_t id;
-    bool queued = false;  // in WorldImpl::dirtyBodies
-    std::unique_ptr<btCompoundShape> compound;  // several solid colliders, or an offset centre of mass
-    ColliderEntry* single = nullptr;            // else the one solid collider whose shape the body uses
+    bool queued = false;                       // in WorldImpl::dirtyBodies
+    std::unique_ptr<btCompoundShape> compound; // several solid colliders, or an offset centre of mass
+    ColliderEntry* single = nullptr;           // else the one solid collider whose shape the body uses
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderEntry*> colliders;  // solid children and following triggers, in attach order
-    btTransform principal;                  // centre-of-mass frame in the transform's frame
+    std::vector<ColliderEntry*> colliders; // solid children and following triggers, in attach order
+    btTransform principal;                 // centre-of-mass frame in the transform's frame
 
-    float mass = 1;  // last valid authored mass
+    float mass = 1; // last valid authored mass
     bool kinematic = false;
     bool gravity = true;
     CollisionDetectionMode mode = CollisionDetectionMode::Discrete;
     Vector3 lastPosition;
     Quaternion lastRotation;
     Vector3 preStepVelocity;
-    size_t index = 0;  // in WorldImpl::bodies
+    size_t index = 0; // in WorldImpl::bodies
 
     bool dynamic() const { return body && !kinematic; }
 };
@@ -180,8 +182,7 @@ struct WorldImpl {
     static ColliderEntry* ColliderOf(const btCollisionObject* o, int childIndex);
 
     // ---- queries (WorldQueries.cpp)
-    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int32_t mask, bool triggers,
-                 RaycastHit* hit);
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int32_t mask, bool triggers, RaycastHit* hit);
     int OverlapSphere(Vector3 centre, float radius, Collider** out, int capacity, int32_t mask, bool triggers);
     // Closest solid collider the convex shape meets on the way from -> to that self may touch.
     bool Sweep(const ColliderEntry& self, const btConvexShape& shape, Vector3 from, Vector3 to, SweepHit& hit);
@@ -242,9 +243,9 @@ struct WorldImpl {
         PairKey key;
         bool trigger;
         uint32_t order;
-        ColliderEntry* a;  // the lower id
+        ColliderEntry* a; // the lower id
         ColliderEntry* b;
-        Vector3 pointOnB, pointOnA, normalForA;  // normal points from b towards a
+        Vector3 pointOnB, pointOnA, normalForA; // normal points from b towards a
         float separation;
     };
     struct Pair {
@@ -252,7 +253,7 @@ struct WorldImpl {
         bool trigger;
         ColliderEntry* a;
         ColliderEntry* b;
-        uint32_t first, count;  // in contacts
+        uint32_t first, count; // in contacts
     };
     struct Event {
         bool enter, trigger;

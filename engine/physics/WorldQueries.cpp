@@ -117,7 +117,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         const btVector3 m = from - e.object->getWorldTransform().getOrigin();
         const btScalar r = sphere.getRadius();
         const btScalar c = m.length2() - r * r;
-        if (c < 0) return true;  // starts inside
+        if (c < 0) return true; // starts inside
         const btScalar a = delta.length2(), b = m.dot(delta);
         const btScalar disc = b * b - a * c;
         if (b > 0 || disc < 0) return true;
@@ -193,8 +193,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const ColliderEntry* e = WorldImpl::ColliderOf(r.m_hitCollisionObject, index);
         if (!e || !accept(*e)) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Surfaces we slide along or move away from do not stop the sweep.
         if (n.dot(direction) > btScalar(-1e-4)) return m_closestHitFraction;
         if (r.m_hitFraction < m_closestHitFraction) {
@@ -297,8 +298,8 @@ bool WorldImpl::Sweep(const ColliderEntry& self, const btConvexShape& shape, Vec
     const btScalar length = (b - a).length();
     if (length < btScalar(1e-7)) return false;
     SweepCallback cb(SolidFilter{*this, self}, (b - a) / length);
-    world.convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), a), btTransform(btQuaternion::getIdentity(), b),
-                          cb, 0);
+    world.convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), a),
+                          btTransform(btQuaternion::getIdentity(), b), cb, 0);
     if (!cb.hit) return false;
     hit.distance = cb.m_closestHitFraction * length;
     hit.normal = FromBt(cb.normal.fuzzyZero() ? btVector3(0, 1, 0) : cb.normal.normalized());

@@ -2,8 +2,8 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/math/Matrix4x4.h"
-#include "engine/math/Rect.h"
 #include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
 
 #include <vector>
 
@@ -21,14 +21,14 @@ public:
     Camera();
     ~Camera() override;
 
-    float fieldOfView = 60;  // vertical, degrees
+    float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     float depth = 0;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
-    int32_t cullingMask = -1;  // bit n: layer n is drawn
-    Rect rect{0, 0, 1, 1};     // viewport as fractions of the screen
+    int32_t cullingMask = -1; // bit n: layer n is drawn
+    Rect rect{0, 0, 1, 1};    // viewport as fractions of the screen
 
     // The first enabled camera tagged "MainCamera"; null if none.
     static Camera* main();

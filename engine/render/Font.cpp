@@ -12,8 +12,8 @@
 namespace engine {
 namespace {
 constexpr int kAtlasSize = 1024;
-constexpr int kPadding = 4;                 // pixels of distance field around each glyph
-constexpr unsigned char kOnEdge = 128;      // field value on the outline
+constexpr int kPadding = 4;            // pixels of distance field around each glyph
+constexpr unsigned char kOnEdge = 128; // field value on the outline
 constexpr float kDistanceScale = 128.0f / kPadding;
 
 // Printable ASCII, Latin-1 and basic Cyrillic are baked as the font loads.
@@ -83,7 +83,8 @@ const Font::Glyph& Font::Bake(char32_t c) {
     if (c == U' ' || c == 0xA0 || c == U'\t') return glyph;
 
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&info_->font, scale_, index, kPadding, kOnEdge, kDistanceScale, &w, &h, &xoff, &yoff);
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&info_->font, scale_, index, kPadding, kOnEdge, kDistanceScale, &w, &h, &xoff, &yoff);
     if (!sdf) return glyph;
     if (penX_ + w + 1 > kAtlasSize) {
         penX_ = 1;
@@ -106,8 +107,8 @@ const Font::Glyph& Font::Bake(char32_t c) {
     }
     stbtt_FreeSDF(sdf, nullptr);
     const float size = kAtlasSize;
-    glyph.quad = Rect::MinMaxRect(static_cast<float>(xoff), static_cast<float>(-(yoff + h)), static_cast<float>(xoff + w),
-                                  static_cast<float>(-yoff));
+    glyph.quad = Rect::MinMaxRect(static_cast<float>(xoff), static_cast<float>(-(yoff + h)),
+                                  static_cast<float>(xoff + w), static_cast<float>(-yoff));
     glyph.uv = Rect::MinMaxRect(static_cast<float>(penX_) / size, static_cast<float>(kAtlasSize - penY_ - h) / size,
                                 static_cast<float>(penX_ + w) / size, static_cast<float>(kAtlasSize - penY_) / size);
     glyph.visible = true;
@@ -120,7 +121,7 @@ const Font::Glyph& Font::Bake(char32_t c) {
 std::string Font::Locate(std::string_view family) {
     const std::string file = std::string(family) + ".ttf";
     const char* dirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype", "/usr/share/fonts/TTF",
-                          "/usr/share/fonts/dejavu", "/usr/local/share/fonts", "/usr/share/fonts"};
+                          "/usr/share/fonts/dejavu",          "/usr/local/share/fonts",    "/usr/share/fonts"};
     std::error_code ec;
     for (const char* dir : dirs) {
         const std::filesystem::path p = std::filesystem::path(dir) / file;
@@ -132,7 +133,7 @@ std::string Font::Locate(std::string_view family) {
 Font* Font::Find(std::string_view family) {
     struct Entry {
         std::string family;
-        std::unique_ptr<Font> font;  // null: looked for and not found
+        std::unique_ptr<Font> font; // null: looked for and not found
     };
     static std::vector<Entry> fonts;
     for (Entry& e : fonts)
@@ -142,14 +143,13 @@ Font* Font::Find(std::string_view family) {
     const std::string path = Locate(family);
     std::string error;
     if (path.empty()) {
-        Log::Error("font " + entry.family + " is not installed" +
-                   (family == "DejaVuSans" ? std::string(" (fonts-dejavu-core); texts are not drawn") : "; using DejaVuSans"));
+        Log::Error(
+            "font " + entry.family + " is not installed" +
+            (family == "DejaVuSans" ? std::string(" (fonts-dejavu-core); texts are not drawn") : "; using DejaVuSans"));
     } else {
         auto font = std::make_unique<Font>();
-        if (font->Load(path, error))
-            entry.font = std::move(font);
-        else
-            Log::Error(error);
+        if (font->Load(path, error)) entry.font = std::move(font);
+        else Log::Error(error);
     }
     Font* found = entry.font.get();
     fonts.push_back(std::move(entry));

@@ -18,9 +18,9 @@ class Font {
 public:
     struct Glyph {
         float advance = 0;
-        Rect quad;   // relative to the pen on the baseline, y up
-        Rect uv;     // in the atlas
-        bool visible = false;  // spaces and missing bitmaps draw nothing
+        Rect quad;            // relative to the pen on the baseline, y up
+        Rect uv;              // in the atlas
+        bool visible = false; // spaces and missing bitmaps draw nothing
     };
 
     Font();
@@ -39,8 +39,8 @@ public:
     static std::string Locate(std::string_view family);
 
     float baseSize() const { return kBaseSize; }
-    float ascent() const { return ascent_; }    // above the baseline, positive
-    float descent() const { return descent_; }  // below the baseline, negative
+    float ascent() const { return ascent_; }   // above the baseline, positive
+    float descent() const { return descent_; } // below the baseline, negative
     float lineGap() const { return lineGap_; }
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
 
@@ -62,7 +62,7 @@ private:
     float scale_ = 1;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
     Texture atlas_;
-    int penX_ = 1, penY_ = 1, rowHeight_ = 0;  // shelf packing, image rows from the top
+    int penX_ = 1, penY_ = 1, rowHeight_ = 0; // shelf packing, image rows from the top
     bool full_ = false;
     std::unordered_map<char32_t, Glyph> glyphs_;
 };

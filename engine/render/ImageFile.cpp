@@ -14,7 +14,8 @@ bool ImageFile::WritePng(const std::string& path, int width, int height, const s
         error = "no image to write";
         return false;
     }
-    const RgbaImage image{width, height, std::vector<uint8_t>(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(bytes))};
+    const RgbaImage image{width, height,
+                          std::vector<uint8_t>(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(bytes))};
     return PngFile::Save(path, image, error);
 }
 

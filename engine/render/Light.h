@@ -18,8 +18,8 @@ public:
     Color color = Color::white();
     float intensity = 1;
     LightShadows shadows = LightShadows::Soft;
-    float shadowStrength = 0.75f;  // 0: no darkening, 1: shadowed surfaces get ambient light only
-    float shadowBias = 0.05f;      // world units the shadow test is pushed off surfaces
+    float shadowStrength = 0.75f; // 0: no darkening, 1: shadowed surfaces get ambient light only
+    float shadowBias = 0.05f;     // world units the shadow test is pushed off surfaces
 
     Vector3 direction() const;
 

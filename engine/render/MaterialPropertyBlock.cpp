@@ -11,12 +11,11 @@ bool IsEmission(std::string_view name) { return name == "_EmissionColor"; }
 } // namespace
 
 void MaterialPropertyBlock::SetColor(std::string_view name, Color value) {
-    if (IsBase(name))
-        baseColor = value;
-    else if (IsEmission(name))
-        emissionColor = value;
+    if (IsBase(name)) baseColor = value;
+    else if (IsEmission(name)) emissionColor = value;
     else
-        Log::Error("material property " + std::string(name) + " is not known; use _Color, _BaseColor or _EmissionColor");
+        Log::Error("material property " + std::string(name) +
+                   " is not known; use _Color, _BaseColor or _EmissionColor");
 }
 
 std::optional<Color> MaterialPropertyBlock::GetColor(std::string_view name) const {

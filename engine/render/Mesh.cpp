@@ -34,7 +34,7 @@ struct Builder {
     void Tri(uint32_t a, uint32_t b, uint32_t c) {
         const Vector3 pa = m.vertices[a], pb = m.vertices[b], pc = m.vertices[c];
         const Vector3 face = Vector3::Cross(pb - pa, pc - pa);
-        if (face.sqrMagnitude() < 1e-14f) return;  // poles of a sphere: no area
+        if (face.sqrMagnitude() < 1e-14f) return; // poles of a sphere: no area
         // Clockwise from the front means Cross(b - a, c - a) points out of the front face.
         if (Vector3::Dot(face, m.normals[a] + m.normals[b] + m.normals[c]) < 0) std::swap(b, c);
         m.triangles.insert(m.triangles.end(), {a, b, c});
@@ -62,7 +62,7 @@ struct Builder {
     // Rings of a surface of revolution around Y: (radius, y, normal) per ring, bottom to top.
     struct Ring {
         float radius, y;
-        Vector3 normalAt0;  // normal at angle 0 (towards +Z); turned with the ring
+        Vector3 normalAt0; // normal at angle 0 (towards +Z); turned with the ring
     };
     void Revolve(const std::vector<Ring>& rings, int slices) {
         const uint32_t base = static_cast<uint32_t>(m.vertices.size());
@@ -195,8 +195,7 @@ std::unique_ptr<Mesh> Mesh::Create(PrimitiveType type) {
     Builder b{*mesh};
     constexpr int kSlices = 24;
     switch (type) {
-    case PrimitiveType::None:
-        return nullptr;
+    case PrimitiveType::None: return nullptr;
     case PrimitiveType::Cube: {
         const Vector3 axes[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
         for (int a = 0; a < 3; ++a)
@@ -228,12 +227,8 @@ std::unique_ptr<Mesh> Mesh::Create(PrimitiveType type) {
         b.Cap(0.5f, -1, false, kSlices);
         break;
     }
-    case PrimitiveType::Plane:
-        b.Face(Vector3::zero(), Vector3::up(), Vector3::forward() * 5.0f, 5.0f, 10);
-        break;
-    case PrimitiveType::Quad:
-        b.Face(Vector3::zero(), Vector3::back(), Vector3::up() * 0.5f, 0.5f);
-        break;
+    case PrimitiveType::Plane: b.Face(Vector3::zero(), Vector3::up(), Vector3::forward() * 5.0f, 5.0f, 10); break;
+    case PrimitiveType::Quad: b.Face(Vector3::zero(), Vector3::back(), Vector3::up() * 0.5f, 0.5f); break;
     }
     mesh->MarkChanged();
     return mesh;

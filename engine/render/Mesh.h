@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/math/Bounds.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,7 +30,7 @@ public:
     std::vector<Vector3> normals;
     std::vector<Vector2> uv;
     std::vector<Color32> colors;
-    std::vector<uint32_t> triangles;  // three indices per triangle
+    std::vector<uint32_t> triangles; // three indices per triangle
 
     // Never reused within a process: GPU caches key on it.
     uint64_t id() const { return id_; }

@@ -15,7 +15,8 @@ void Facet(Mesh& m) {
     for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
         const uint32_t idx[3] = {m.triangles[t], m.triangles[t + 1], m.triangles[t + 2]};
         const Vector3 n =
-            Vector3::Cross(m.vertices[idx[1]] - m.vertices[idx[0]], m.vertices[idx[2]] - m.vertices[idx[0]]).normalized();
+            Vector3::Cross(m.vertices[idx[1]] - m.vertices[idx[0]], m.vertices[idx[2]] - m.vertices[idx[0]])
+                .normalized();
         for (uint32_t i : idx) {
             vertices.push_back(m.vertices[i]);
             m.normals.push_back(n);

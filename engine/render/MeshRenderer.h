@@ -19,7 +19,7 @@ public:
     MeshRenderer();
     ~MeshRenderer() override;
 
-    const Material* material = nullptr;  // null: Material::Default()
+    const Material* material = nullptr; // null: Material::Default()
     bool castShadows = true;
     bool receiveShadows = true;
 

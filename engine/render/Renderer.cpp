@@ -27,7 +27,9 @@ struct Plane {
 void FrustumPlanes(const Matrix4x4& m, Plane out[6]) {
     auto row = [&](int r) { return Plane{m(r, 0), m(r, 1), m(r, 2), m(r, 3)}; };
     const Plane r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    auto add = [](Plane p, Plane q, float s) { return Plane{p.a + s * q.a, p.b + s * q.b, p.c + s * q.c, p.d + s * q.d}; };
+    auto add = [](Plane p, Plane q, float s) {
+        return Plane{p.a + s * q.a, p.b + s * q.b, p.c + s * q.c, p.d + s * q.d};
+    };
     out[0] = add(r3, r0, 1);
     out[1] = add(r3, r0, -1);
     out[2] = add(r3, r1, 1);
@@ -89,7 +91,8 @@ void Renderer::RequestScreenshot(std::string path, ScreenshotDone done) {
         if (done) done(false, "screenshot: no file name");
         return;
     }
-    if (!screenshotPath_.empty() && screenshotDone_) screenshotDone_(false, "screenshot " + screenshotPath_ + " replaced");
+    if (!screenshotPath_.empty() && screenshotDone_)
+        screenshotDone_(false, "screenshot " + screenshotPath_ + " replaced");
     screenshotPath_ = std::move(path);
     screenshotDone_ = std::move(done);
 }
@@ -176,9 +179,8 @@ void Renderer::AddShadow(RenderFrame& frame, const Camera& camera, float distanc
     for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, center));
     radius = std::ceil(radius);
 
-    const Quaternion lightRot = Quaternion::LookRotation(frame.light.direction,
-                                                         std::fabs(frame.light.direction.y) > 0.99f ? Vector3::forward()
-                                                                                                     : Vector3::up());
+    const Quaternion lightRot = Quaternion::LookRotation(
+        frame.light.direction, std::fabs(frame.light.direction.y) > 0.99f ? Vector3::forward() : Vector3::up());
     // Snap the centre to whole shadow-map texels in light space so shadows do not crawl as the view moves.
     const float texel = 2 * radius / FrameShadow::kMapSize;
     Vector3 local = Quaternion::Inverse(lightRot) * center;
@@ -186,7 +188,7 @@ void Renderer::AddShadow(RenderFrame& frame, const Camera& camera, float distanc
     local.y = std::floor(local.y / texel) * texel;
     center = lightRot * local;
 
-    constexpr float kBehind = 60;  // casters between the light and the covered sphere
+    constexpr float kBehind = 60; // casters between the light and the covered sphere
     const Matrix4x4 view = ViewOf(center, lightRot);
     const Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, -(radius + kBehind), radius);
     frame.shadow.viewProjection = proj * view;
@@ -197,7 +199,7 @@ void Renderer::AddShadow(RenderFrame& frame, const Camera& camera, float distanc
     for (const Prepared& p : prepared_) {
         if (!p.renderer->castShadows || !camera.Sees(p.layer) || !Visible(planes, p.bounds)) continue;
         DrawItem item = ItemOf(*p.renderer, p.mesh, p.model, unbatchedKey_);
-        item.batched = true;  // the depth pass ignores colours
+        item.batched = true; // the depth pass ignores colours
         item.batchKey = p.mesh->id();
         frame.casters.push_back(item);
     }
@@ -254,7 +256,8 @@ void Renderer::BuildFrame(RenderFrame& frame) {
     for (Camera* c : Camera::allCameras())
         if (!c->IsDestroyed()) cameras_.push_back(c);
     for (size_t i = 1; i < cameras_.size(); ++i)
-        for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j) std::swap(cameras_[j - 1], cameras_[j]);
+        for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
+            std::swap(cameras_[j - 1], cameras_[j]);
 
     PrepareRenderers();
     for (Camera* c : cameras_) AddCamera(frame, *c);
@@ -297,16 +300,11 @@ void Renderer::FinishScreenshot() {
     int w = 0, h = 0;
     std::string message;
     bool ok = backend_.ReadPixels(screenshotPixels_, w, h);
-    if (!ok)
-        message = std::string("screenshot ") + path + ": the " + backend_.name() + " renderer draws no pixels";
-    else if (!ImageFile::WritePng(path, w, h, screenshotPixels_, message))
-        ok = false;
-    else
-        message = "screenshot " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")";
-    if (ok)
-        Log::Info(message);
-    else
-        Log::Error(message);
+    if (!ok) message = std::string("screenshot ") + path + ": the " + backend_.name() + " renderer draws no pixels";
+    else if (!ImageFile::WritePng(path, w, h, screenshotPixels_, message)) ok = false;
+    else message = "screenshot " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")";
+    if (ok) Log::Info(message);
+    else Log::Error(message);
     if (done) done(ok, message);
 }
 

@@ -22,10 +22,10 @@ public:
 
 struct RenderStats {
     uint64_t frames = 0;
-    int cameras = 0;   // camera passes of the last frame
-    int items = 0;     // meshes drawn over all passes
-    int batches = 0;   // instanced draw calls those make
-    int casters = 0;   // meshes drawn into the shadow map
+    int cameras = 0; // camera passes of the last frame
+    int items = 0;   // meshes drawn over all passes
+    int batches = 0; // instanced draw calls those make
+    int casters = 0; // meshes drawn into the shadow map
     int uiCommands = 0;
 };
 

@@ -14,14 +14,14 @@ class Texture;
 enum class UiShading : uint8_t { Plain, Text };
 
 struct UiVertex {
-    Vector2 position;  // window pixels, origin bottom left
-    Vector2 uv;        // texture coordinates, v up
+    Vector2 position; // window pixels, origin bottom left
+    Vector2 uv;       // texture coordinates, v up
     Color32 color;
 };
 
 // Consecutive triangles drawn with one texture and shading.
 struct UiDrawCommand {
-    const Texture* texture = nullptr;  // null: plain white
+    const Texture* texture = nullptr; // null: plain white
     UiShading shading = UiShading::Plain;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;

@@ -14,10 +14,10 @@ class Graphic;
 // look (Image sprite and fill, Text runs and font).
 struct UiDrawItem {
     const Graphic* graphic = nullptr;
-    Rect screenRect;           // pixels, origin bottom left
-    Vector2 scale{1, 1};       // screen pixels per canvas unit here (font sizes, borders)
-    Color color;               // the graphic's colour with its alpha times groupAlpha
-    float groupAlpha = 1;      // product of the CanvasGroup alphas above (text runs multiply it too)
+    Rect screenRect;      // pixels, origin bottom left
+    Vector2 scale{1, 1};  // screen pixels per canvas unit here (font sizes, borders)
+    Color color;          // the graphic's colour with its alpha times groupAlpha
+    float groupAlpha = 1; // product of the CanvasGroup alphas above (text runs multiply it too)
 };
 
 // A screen-space overlay canvas: the root of a UI hierarchy, covering the whole screen

@@ -16,8 +16,8 @@ public:
     enum class ScreenMatchMode : uint8_t { MatchWidthOrHeight, Expand, Shrink };
 
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    float scaleFactor = 1;                      // ConstantPixelSize
-    Vector2 referenceResolution{1920, 1080};    // ScaleWithScreenSize
+    float scaleFactor = 1;                   // ConstantPixelSize
+    Vector2 referenceResolution{1920, 1080}; // ScaleWithScreenSize
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     // 0 matches the width, 1 the height, between blends them logarithmically.
     float matchWidthOrHeight = 0.5f;

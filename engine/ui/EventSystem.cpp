@@ -78,7 +78,7 @@ EventSystem::Pointer* EventSystem::FindOrAdd(int pointerId, Vector2 position) {
             p = Pointer{};
             p.used = true;
             p.data.pointerId = pointerId;
-            p.data.position = position;  // a new pointer has moved nowhere yet
+            p.data.position = position; // a new pointer has moved nowhere yet
             return &p;
         }
     static bool warned = false;
@@ -121,7 +121,7 @@ void EventSystem::ProcessEvents() {
 }
 
 void EventSystem::HandleDown(Pointer& p, Vector2 position) {
-    if (p.down) HandleUp(p, p.data.position, false);  // a second down without an up: the host lost one
+    if (p.down) HandleUp(p, p.data.position, false); // a second down without an up: the host lost one
     GameObject* hit = Raycast(position);
     p.down = true;
     p.data.delta = position - p.data.position;
@@ -153,7 +153,7 @@ void EventSystem::HandleMove(Pointer& p, Vector2 position) {
         if ((position - p.data.pressPosition).sqrMagnitude() >= threshold * threshold) {
             p.data.dragging = true;
             // Another object taking the drag (a scrolling panel under a button) ends the click.
-            GameObject* dragOwner = p.dragHandler ? OwnerOf(p.dragHandler)
+            GameObject* dragOwner = p.dragHandler        ? OwnerOf(p.dragHandler)
                                     : p.beginDragHandler ? OwnerOf(p.beginDragHandler)
                                                          : OwnerOf(p.endDragHandler);
             if (p.clickHandler && OwnerOf(p.clickHandler) != dragOwner) p.eligibleForClick = false;

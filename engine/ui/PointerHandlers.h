@@ -10,6 +10,7 @@ namespace engine {
 class IPointerDownHandler {
 public:
     virtual void OnPointerDown(const PointerEventData& eventData) = 0;
+
 protected:
     ~IPointerDownHandler() = default;
 };
@@ -18,6 +19,7 @@ protected:
 class IPointerUpHandler {
 public:
     virtual void OnPointerUp(const PointerEventData& eventData) = 0;
+
 protected:
     ~IPointerUpHandler() = default;
 };
@@ -27,6 +29,7 @@ protected:
 class IPointerClickHandler {
 public:
     virtual void OnPointerClick(const PointerEventData& eventData) = 0;
+
 protected:
     ~IPointerClickHandler() = default;
 };
@@ -34,6 +37,7 @@ protected:
 class IBeginDragHandler {
 public:
     virtual void OnBeginDrag(const PointerEventData& eventData) = 0;
+
 protected:
     ~IBeginDragHandler() = default;
 };
@@ -41,6 +45,7 @@ protected:
 class IDragHandler {
 public:
     virtual void OnDrag(const PointerEventData& eventData) = 0;
+
 protected:
     ~IDragHandler() = default;
 };
@@ -48,6 +53,7 @@ protected:
 class IEndDragHandler {
 public:
     virtual void OnEndDrag(const PointerEventData& eventData) = 0;
+
 protected:
     ~IEndDragHandler() = default;
 };

@@ -14,9 +14,9 @@ class Canvas;
 // Where a UI rectangle sits on the screen. Screen pixels have their origin at the bottom left, y up;
 // on a screen-space overlay canvas they are also the UI's world coordinates.
 struct RectPose {
-    Vector2 origin;          // screen position of the pivot
-    Vector2 scale{1, 1};     // screen pixels per local unit (canvas scale times local scales)
-    Rect rect;               // the rectangle in local units, relative to the pivot
+    Vector2 origin;      // screen position of the pivot
+    Vector2 scale{1, 1}; // screen pixels per local unit (canvas scale times local scales)
+    Rect rect;           // the rectangle in local units, relative to the pivot
 
     Vector2 LocalToScreen(Vector2 local) const { return origin + Vector2::Scale(local, scale); }
     // False when a zero scale makes the point unreachable.

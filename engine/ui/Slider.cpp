@@ -18,7 +18,7 @@ float Slider::Sanitize(float v) const {
 }
 
 void Slider::Set(float v, bool notify) {
-    if (!std::isfinite(v)) return;  // a NaN would never compare equal again
+    if (!std::isfinite(v)) return; // a NaN would never compare equal again
     v = Sanitize(v);
     if (v == value_) return;
     value_ = v;

@@ -63,5 +63,4 @@ private:
 
 } // namespace engine
 
-STRIKE_ENUM(engine::Slider::Direction, {"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2},
-            {"TopToBottom", 3});
+STRIKE_ENUM(engine::Slider::Direction, {"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3});

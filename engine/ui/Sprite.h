@@ -16,9 +16,11 @@ namespace engine {
 enum class SpriteShape : uint8_t { None, Solid, RoundedRectangle, Circle, Ring, Icon };
 
 // The simple icons the HUD and menus use, drawn by code.
+// clang-format off
 enum class SpriteIcon : uint8_t {
     Plus, Cross, Check, ArrowUp, ArrowDown, ArrowLeft, ArrowRight, Play, Pause, Menu, Crosshair, Reload, Gear,
 };
+// clang-format on
 
 // An RGBA8 picture for UI images: loaded from a PNG under the content directory or drawn by code
 // (solid, rounded rectangle, circle, ring, icons), so the game needs no third-party artwork.
@@ -33,8 +35,8 @@ public:
     SpriteShape shape = SpriteShape::None;
     int32_t width = 64;
     int32_t height = 64;
-    float radius = 12;     // RoundedRectangle corner radius, pixels
-    float thickness = 6;   // Ring and icon stroke width, pixels
+    float radius = 12;   // RoundedRectangle corner radius, pixels
+    float thickness = 6; // Ring and icon stroke width, pixels
     Color color = Color::white();
     SpriteIcon icon = SpriteIcon::Plus;
     // Left, bottom, right, top pixels that a Sliced image keeps unstretched.

@@ -89,7 +89,7 @@ float IconDistance(SpriteIcon icon, P p, float t) {
         const float r = 0.6f, a = 40 * kPi / 180;
         const P tip0{r * std::cos(a), r * std::sin(a)};
         const P normal{std::cos(a), std::sin(a)};
-        const P tangent{std::sin(a), -std::cos(a)};  // clockwise along the arc
+        const P tangent{std::sin(a), -std::cos(a)}; // clockwise along the arc
         // Outer corner, inner corner, tip: counter-clockwise, as Convex wants.
         const P v[3] = {tip0 + normal * 0.28f, tip0 - normal * 0.28f, tip0 + tangent * 0.32f};
         return std::min(Arc(p, r, 40, 320, t), Convex(p, v, 3));
@@ -148,13 +148,13 @@ void SpritePainter::Ring(std::vector<uint8_t>& px, int w, int h, float thickness
     const float m = std::min(half.x, half.y);
     const float t = std::clamp(thickness, 0.0f, m);
     Paint(px, w, h, c, [&](P p) {
-        const float d = (Len({p.x / half.x, p.y / half.y}) - 1) * m;  // distance to the outer edge
+        const float d = (Len({p.x / half.x, p.y / half.y}) - 1) * m; // distance to the outer edge
         return std::fabs(d + t * 0.5f) - t * 0.5f;
     });
 }
 
 void SpritePainter::Icon(std::vector<uint8_t>& px, int w, int h, SpriteIcon icon, float thickness, Color c) {
-    const float unit = std::min(w, h) * 0.5f;  // pixels per icon unit
+    const float unit = std::min(w, h) * 0.5f; // pixels per icon unit
     const float half = thickness > 0 ? thickness * 0.5f / unit : 0.09f;
     Paint(px, w, h, c, [&](P p) { return IconDistance(icon, p * (1.0f / unit), half) * unit; });
 }

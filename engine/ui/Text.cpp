@@ -11,7 +11,7 @@ enum class TagKind { None, Open, Close };
 
 struct Tag {
     TagKind kind = TagKind::None;
-    size_t end = 0;  // one past '>'
+    size_t end = 0; // one past '>'
     Color color;
 };
 

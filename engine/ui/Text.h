@@ -9,9 +9,15 @@
 namespace engine {
 
 enum class TextAnchor : uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // Whether lines longer than the rectangle wrap or run over it.
@@ -19,8 +25,8 @@ enum class HorizontalWrapMode : uint8_t { Wrap, Overflow };
 
 // A span of displayText() drawn in one colour.
 struct TextRun {
-    uint32_t begin = 0;   // byte offset into displayText()
-    uint32_t length = 0;  // bytes
+    uint32_t begin = 0;  // byte offset into displayText()
+    uint32_t length = 0; // bytes
     Color color;
 };
 
@@ -31,8 +37,8 @@ struct TextRun {
 class Text final : public Graphic {
 public:
     std::string text;
-    std::string font = "DejaVuSans";  // font family name; the renderer finds its file
-    int32_t fontSize = 14;            // canvas units
+    std::string font = "DejaVuSans"; // font family name; the renderer finds its file
+    int32_t fontSize = 14;           // canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;

@@ -12,9 +12,9 @@ namespace game {
 class EpisodeLevel : public GuidAsset {
 public:
     int32_t _level = 0;
-    int32_t _sceneID = 0;  // 0 or below: the level has no scene
-    std::string _name;              // localisation key
-    std::string _descriptionLevel;  // localisation key
+    int32_t _sceneID = 0;          // 0 or below: the level has no scene
+    std::string _name;             // localisation key
+    std::string _descriptionLevel; // localisation key
     std::string _analyticsName;
     const engine::Sprite* _levelImage = nullptr;
 
@@ -38,13 +38,14 @@ public:
 // An ordered list of levels under one name.
 class Episode : public GuidAsset {
 public:
-    std::string _name;  // localisation key
+    std::string _name; // localisation key
     std::vector<const EpisodeLevel*> _levelContainer;
 
     // The level at a 0-based index; null outside the list.
     const EpisodeLevel* Level(int index) const {
-        return index >= 0 && index < static_cast<int>(_levelContainer.size()) ? _levelContainer[static_cast<size_t>(index)]
-                                                                                : nullptr;
+        return index >= 0 && index < static_cast<int>(_levelContainer.size())
+                   ? _levelContainer[static_cast<size_t>(index)]
+                   : nullptr;
     }
     const std::string& Name() const { return _name; }
     const std::vector<const EpisodeLevel*>& Conainer() const { return _levelContainer; }

@@ -16,7 +16,6 @@ public:
 
     void Awake() override { context_ = RunContext::touchScreen; }
 
-
     STRIKE_REFLECT(GameContext, engine::Component) { r.Method("SetRunContext", &GameContext::SetRunContext); }
 
 private:

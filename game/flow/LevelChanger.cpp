@@ -1,9 +1,9 @@
 #include "game/flow/LevelChanger.h"
 
-#include "game/core/RunReset.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "game/core/RunReset.h"
 #include "game/flow/Episode.h"
 #include "game/flow/Pause.h"
 #include "game/flow/SelectLevel.h"
@@ -90,7 +90,7 @@ void LevelChanger::RebuildLevels() {
         }
         _levels.emplace_back(entry);
         entry->SetLevel(level);
-        if (level) go->SetName("Level" + std::to_string(level->Level()));  // findable by scripts and logs
+        if (level) go->SetName("Level" + std::to_string(level->Level())); // findable by scripts and logs
     }
     UnlockOpened();
 }
@@ -124,7 +124,7 @@ void LevelChanger::StartLevel() {
 void LevelChanger::OpenArmory() { StartSpecialScene(kArmoryScene); }
 
 void LevelChanger::OpenDeathMatch() {
-    _currentLevel = 2;  // the level payment reads it
+    _currentLevel = 2; // the level payment reads it
     StartSpecialScene(kDeathMatchScene);
 }
 
@@ -144,7 +144,7 @@ void LevelChanger::StartNormalLevel() {
 
 void LevelChanger::BeginLoad(int32_t sceneId) {
     currentScene = engine::World::current()->scenes().LoadSceneAsync(sceneId, engine::LoadSceneMode::Additive);
-    if (!currentScene) return;  // not in the scene list: logged by the scene manager
+    if (!currentScene) return; // not in the scene list: logged by the scene manager
     currentScene->OnCompleted([](engine::AsyncOperation&) { UIModChanger::SceneLoaded.Invoke(); });
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
-#include "game/core/InstanceSlot.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/InstanceSlot.h"
 #include "game/flow/Episode.h"
 #include "game/flow/SelectLevel.h"
 #include "game/persistence/Guid.h"

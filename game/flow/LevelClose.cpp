@@ -7,10 +7,8 @@
 namespace game {
 
 void LevelClose::Awake() {
-    if (auto* button = GetComponent<engine::Button>())
-        button->onClick.AddListener(this, &LevelClose::CloseLevel);
-    else
-        engine::Log::Error("LevelClose on " + gameObject()->name() + " has no Button beside it");
+    if (auto* button = GetComponent<engine::Button>()) button->onClick.AddListener(this, &LevelClose::CloseLevel);
+    else engine::Log::Error("LevelClose on " + gameObject()->name() + " has no Button beside it");
 }
 
 void LevelClose::CloseLevel() { UIModChanger::CallCloseLevel.Invoke(); }

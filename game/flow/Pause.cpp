@@ -24,10 +24,8 @@ void Pause::DeactivePause() {
 
 // Coming back always resumes, even when the settings panel had paused the game before.
 void Pause::OnApplicationPause(bool paused) {
-    if (paused)
-        ActivePause();
-    else
-        DeactivePause();
+    if (paused) ActivePause();
+    else DeactivePause();
 }
 
 } // namespace game

@@ -54,10 +54,8 @@ void UIModChanger::OnCloseLevel() {
 void UIModChanger::OnSettingsPanelCall(bool) {
     Pause* pause = Pause::Instance();
     if (!pause) return;
-    if (pause->IsPause())
-        pause->DeactivePause();
-    else
-        pause->ActivePause();
+    if (pause->IsPause()) pause->DeactivePause();
+    else pause->ActivePause();
     Show(_settingsPanel, pause->IsPause());
     Show(_closeButtonSettings, !Player::TutorialRunning());
 }

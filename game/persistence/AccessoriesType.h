@@ -7,4 +7,4 @@ namespace game {
 // and they are carried through unchanged.
 enum class AccessoriesType : std::int32_t { Scope = 0, Muzzle = 1, Laser = 2, Grip = 3 };
 
-}  // namespace game
+} // namespace game

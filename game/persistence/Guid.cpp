@@ -19,4 +19,4 @@ std::string Guid::ToHexString() const {
     return text;
 }
 
-}  // namespace game
+} // namespace game

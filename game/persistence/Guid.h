@@ -32,7 +32,7 @@ struct Guid {
     }
 };
 
-}  // namespace game
+} // namespace game
 
 template <>
 struct std::hash<game::Guid> {

@@ -4,4 +4,4 @@ namespace game {
 
 GuidAsset::~GuidAsset() = default;
 
-}  // namespace game
+} // namespace game

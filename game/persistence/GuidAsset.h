@@ -25,4 +25,4 @@ public:
     STRIKE_REFLECT(GuidAsset, engine::Asset) { r.Field("_guid", &GuidAsset::_guid); }
 };
 
-}  // namespace game
+} // namespace game

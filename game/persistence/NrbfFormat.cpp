@@ -2,9 +2,7 @@
 
 namespace game::nrbf {
 
-bool IsValuePrimitive(std::uint8_t code) {
-    return code >= 1 && code <= 16 && code != 4;
-}
+bool IsValuePrimitive(std::uint8_t code) { return code >= 1 && code <= 16 && code != 4; }
 
 int PrimitiveSize(PrimitiveType type) {
     switch (type) {
@@ -120,7 +118,7 @@ bool CopyType(std::string_view s, std::size_t& pos, std::string& out) {
     }
     return true;
 }
-}  // namespace
+} // namespace
 
 std::string CanonicalTypeName(std::string_view fullName) {
     std::string out;
@@ -130,4 +128,4 @@ std::string CanonicalTypeName(std::string_view fullName) {
     return out;
 }
 
-}  // namespace game::nrbf
+} // namespace game::nrbf

@@ -82,4 +82,4 @@ std::string_view RecordTypeName(std::uint8_t code);
 // "System.Collections.Generic.List`1[[Guid]]". Array suffixes stay.
 std::string CanonicalTypeName(std::string_view fullName);
 
-}  // namespace game::nrbf
+} // namespace game::nrbf

@@ -62,7 +62,7 @@ public:
         if (U8() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
             Fail(0, "the stream does not start with a serialization header");
         doc_.rootId = I32();
-        I32();  // header id: no headers are used
+        I32(); // header id: no headers are used
         std::size_t versionAt = pos_;
         std::int32_t major = I32(), minor = I32();
         if (major != 1 || minor != 0)
@@ -77,14 +77,14 @@ public:
                 Library(at);
                 continue;
             }
-            if (IsClassRecord(t) || IsArrayRecord(t) || t == static_cast<std::uint8_t>(RecordType::BinaryObjectString)) {
+            if (IsClassRecord(t) || IsArrayRecord(t) ||
+                t == static_cast<std::uint8_t>(RecordType::BinaryObjectString)) {
                 ObjectRecord(t, at);
                 continue;
             }
             Fail(at, "a " + Named(t) + " record cannot stand at the top level");
         }
-        if (pos_ != in_.size())
-            Fail(pos_, std::to_string(in_.size() - pos_) + " bytes follow the end record");
+        if (pos_ != in_.size()) Fail(pos_, std::to_string(in_.size() - pos_) + " bytes follow the end record");
         Link();
     }
 
@@ -188,7 +188,11 @@ private:
     std::uint32_t Char() {
         std::size_t at = pos_;
         std::uint8_t lead = U8("a character");
-        std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+        std::size_t length = lead < 0x80             ? 1
+                             : (lead & 0xE0) == 0xC0 ? 2
+                             : (lead & 0xF0) == 0xE0 ? 3
+                             : (lead & 0xF8) == 0xF0 ? 4
+                                                     : 0;
         if (length == 0) Fail(at, "a character is not valid UTF-8");
         pos_ = at;
         Need(length, "a character");
@@ -272,7 +276,7 @@ private:
 
     // Registers a referenceable object id.
     void Register(std::int32_t id, std::uint32_t index, std::size_t at) {
-        if (id <= 0) return;  // value types written in place carry ids nobody refers to
+        if (id <= 0) return; // value types written in place carry ids nobody refers to
         if (!byId_.emplace(id, index).second) Fail(at, "object id " + std::to_string(id) + " is defined twice");
     }
 
@@ -306,12 +310,9 @@ private:
         if (scratch_.size() < static_cast<std::size_t>(depth_)) scratch_.emplace_back();
         scratchRefs_.emplace_back();
         std::uint32_t index;
-        if (IsClassRecord(t))
-            index = ClassRecord(static_cast<RecordType>(t), at);
-        else if (t == static_cast<std::uint8_t>(RecordType::BinaryObjectString))
-            index = StringRecord(at);
-        else
-            index = ArrayRecord(static_cast<RecordType>(t), at);
+        if (IsClassRecord(t)) index = ClassRecord(static_cast<RecordType>(t), at);
+        else if (t == static_cast<std::uint8_t>(RecordType::BinaryObjectString)) index = StringRecord(at);
+        else index = ArrayRecord(static_cast<RecordType>(t), at);
         scratchRefs_.pop_back();
         --depth_;
         return index;
@@ -348,7 +349,8 @@ private:
                 Fail(pos_, "the member count (" + std::to_string(count) + ") exceeds the bytes left");
             meta.memberNames.reserve(static_cast<std::size_t>(count));
             for (std::int32_t i = 0; i < count; ++i) meta.memberNames.push_back(String("a member name"));
-            meta.hasMemberTypes = t == RecordType::ClassWithMembersAndTypes || t == RecordType::SystemClassWithMembersAndTypes;
+            meta.hasMemberTypes =
+                t == RecordType::ClassWithMembersAndTypes || t == RecordType::SystemClassWithMembersAndTypes;
             if (meta.hasMemberTypes) {
                 std::vector<BinaryType> types;
                 types.reserve(static_cast<std::size_t>(count));
@@ -402,7 +404,7 @@ private:
         case RecordType::ObjectNullMultiple: {
             if (!inArray) Fail(at, "a run of nulls stands outside an array");
             std::int64_t n = t == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256) ? U8("a null run")
-                                                                                            : I32("a null run");
+                                                                                               : I32("a null run");
             if (n <= 0) Fail(at, "a run of " + std::to_string(n) + " nulls");
             v.kind = Value::Kind::NullRun;
             v.bits = static_cast<std::uint64_t>(n);
@@ -451,7 +453,8 @@ private:
             std::int32_t rank = I32("an array record");
             if (rank < 1 || rank > 32) Fail(rankAt, "array rank " + std::to_string(rank) + " is out of range");
             bool single = info.arrayType == BinaryArrayType::Single || info.arrayType == BinaryArrayType::Jagged ||
-                          info.arrayType == BinaryArrayType::SingleOffset || info.arrayType == BinaryArrayType::JaggedOffset;
+                          info.arrayType == BinaryArrayType::SingleOffset ||
+                          info.arrayType == BinaryArrayType::JaggedOffset;
             if (single && rank != 1) Fail(rankAt, "a single-dimension array has rank " + std::to_string(rank));
             std::uint64_t total = 1;
             for (std::int32_t i = 0; i < rank; ++i) {
@@ -544,8 +547,7 @@ private:
         for (const auto& [id, at] : libraryUses_)
             if (!libraryIds_.count(id)) Fail(at, "library id " + std::to_string(id) + " is never defined");
         auto root = byId_.find(doc_.rootId);
-        if (root == byId_.end())
-            Fail(1, "the root object " + std::to_string(doc_.rootId) + " is not in the stream");
+        if (root == byId_.end()) Fail(1, "the root object " + std::to_string(doc_.rootId) + " is not in the stream");
         doc_.root = root->second;
     }
 
@@ -557,14 +559,14 @@ private:
     std::vector<std::vector<Value>> scratch_;
     // Per open object: (position in its scratch list, offset) of each reference it holds.
     std::vector<std::vector<std::pair<std::size_t, std::size_t>>> scratchRefs_;
-    std::vector<std::pair<std::size_t, std::size_t>> pendingRefs_;  // (value index, offset)
+    std::vector<std::pair<std::size_t, std::size_t>> pendingRefs_; // (value index, offset)
     std::unordered_map<std::int32_t, std::uint32_t> byId_;
     std::unordered_map<std::int32_t, std::uint32_t> metadataById_;
     std::vector<std::pair<std::int32_t, std::size_t>> libraryUses_;
     std::unordered_set<std::int32_t> libraryIds_;
 };
 
-}  // namespace
+} // namespace
 
 bool NrbfReader::Read(std::span<const std::uint8_t> bytes, const ClassFilter& allowClass, Document& out,
                       ReadError& error) {
@@ -596,7 +598,8 @@ bool ElementCursor::Next(Value& out) {
         int width = size == 0 ? 4 : size;
         std::size_t at = info_.packedBegin + static_cast<std::size_t>(index_) * static_cast<std::size_t>(width);
         std::uint64_t bits = 0;
-        for (int b = 0; b < width; ++b) bits |= static_cast<std::uint64_t>(doc_.packed[at + static_cast<std::size_t>(b)]) << (8 * b);
+        for (int b = 0; b < width; ++b)
+            bits |= static_cast<std::uint64_t>(doc_.packed[at + static_cast<std::size_t>(b)]) << (8 * b);
         if (type == PrimitiveType::Boolean) bits = bits != 0 ? 1 : 0;
         out = Value{Value::Kind::Primitive, type, array_.offset, bits};
         ++index_;
@@ -620,4 +623,4 @@ bool ElementCursor::Next(Value& out) {
     return true;
 }
 
-}  // namespace game::nrbf
+} // namespace game::nrbf

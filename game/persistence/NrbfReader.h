@@ -33,4 +33,4 @@ public:
                      ReadError& error);
 };
 
-}  // namespace game::nrbf
+} // namespace game::nrbf

@@ -12,7 +12,7 @@ std::int32_t NrbfWriter::Begin(ObjectIdentity root) {
     std::int32_t rootId = ReferenceId(root, isNew);
     out_.push_back(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
     Int32(rootId);
-    Int32(-1);  // no headers
+    Int32(-1); // no headers
     Int32(1);
     Int32(0);
     return rootId;
@@ -140,4 +140,4 @@ void NrbfWriter::Int32Array(std::int32_t id, std::span<const std::int32_t> value
     for (std::int32_t v : values) Int32(v);
 }
 
-}  // namespace game::nrbf
+} // namespace game::nrbf

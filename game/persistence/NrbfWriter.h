@@ -16,8 +16,8 @@ namespace game::nrbf {
 struct WriterMember {
     std::string_view name;
     BinaryType type = BinaryType::Primitive;
-    PrimitiveType primitive = PrimitiveType::Null;  // Primitive, PrimitiveArray
-    std::string_view className;                     // SystemClass, Class (the game's library)
+    PrimitiveType primitive = PrimitiveType::Null; // Primitive, PrimitiveArray
+    std::string_view className;                    // SystemClass, Class (the game's library)
 
     bool operator==(const WriterMember&) const = default;
 };
@@ -102,4 +102,4 @@ private:
     std::deque<std::pair<std::int32_t, std::function<void(NrbfWriter&, std::int32_t)>>> deferred_;
 };
 
-}  // namespace game::nrbf
+} // namespace game::nrbf

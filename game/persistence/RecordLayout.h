@@ -27,7 +27,9 @@ template <class T>
 struct RecordLayout;
 
 template <class T>
-concept SaveRecordType = requires { RecordLayout<T>::kFields; };
+concept SaveRecordType = requires {
+    RecordLayout<T>::kFields;
+};
 
 // Calls f(name, member) for each member of record, in written order.
 template <class R, class F>
@@ -40,9 +42,9 @@ template <>
 struct RecordLayout<Guid> {
     static constexpr std::string_view kClassName = "Guid";
     static constexpr std::string_view kRecordName = "Guid";
-    static constexpr auto kFields = std::tuple{
-        RecordField{"m_Value0", &Guid::m_Value0}, RecordField{"m_Value1", &Guid::m_Value1},
-        RecordField{"m_Value2", &Guid::m_Value2}, RecordField{"m_Value3", &Guid::m_Value3}};
+    static constexpr auto kFields =
+        std::tuple{RecordField{"m_Value0", &Guid::m_Value0}, RecordField{"m_Value1", &Guid::m_Value1},
+                   RecordField{"m_Value2", &Guid::m_Value2}, RecordField{"m_Value3", &Guid::m_Value3}};
 };
 
 // The four math value types travel as plain class records with exactly these members.
@@ -50,30 +52,32 @@ template <>
 struct RecordLayout<engine::Vector3> {
     static constexpr std::string_view kClassName = "Vector3";
     static constexpr std::string_view kRecordName = "Vector3";
-    static constexpr auto kFields = std::tuple{RecordField{"x", &engine::Vector3::x}, RecordField{"y", &engine::Vector3::y},
-                                               RecordField{"z", &engine::Vector3::z}};
+    static constexpr auto kFields =
+        std::tuple{RecordField{"x", &engine::Vector3::x}, RecordField{"y", &engine::Vector3::y},
+                   RecordField{"z", &engine::Vector3::z}};
 };
 template <>
 struct RecordLayout<engine::Vector3Int> {
     static constexpr std::string_view kClassName = "Vector3Int";
     static constexpr std::string_view kRecordName = "Vector3Int";
-    static constexpr auto kFields = std::tuple{RecordField{"x", &engine::Vector3Int::x},
-                                               RecordField{"y", &engine::Vector3Int::y},
-                                               RecordField{"z", &engine::Vector3Int::z}};
+    static constexpr auto kFields =
+        std::tuple{RecordField{"x", &engine::Vector3Int::x}, RecordField{"y", &engine::Vector3Int::y},
+                   RecordField{"z", &engine::Vector3Int::z}};
 };
 template <>
 struct RecordLayout<engine::Quaternion> {
     static constexpr std::string_view kClassName = "Quaternion";
     static constexpr std::string_view kRecordName = "Quaternion";
-    static constexpr auto kFields = std::tuple{
-        RecordField{"x", &engine::Quaternion::x}, RecordField{"y", &engine::Quaternion::y},
-        RecordField{"z", &engine::Quaternion::z}, RecordField{"w", &engine::Quaternion::w}};
+    static constexpr auto kFields =
+        std::tuple{RecordField{"x", &engine::Quaternion::x}, RecordField{"y", &engine::Quaternion::y},
+                   RecordField{"z", &engine::Quaternion::z}, RecordField{"w", &engine::Quaternion::w}};
 };
 template <>
 struct RecordLayout<engine::Vector2> {
     static constexpr std::string_view kClassName = "Vector2";
     static constexpr std::string_view kRecordName = "Vector2";
-    static constexpr auto kFields = std::tuple{RecordField{"x", &engine::Vector2::x}, RecordField{"y", &engine::Vector2::y}};
+    static constexpr auto kFields =
+        std::tuple{RecordField{"x", &engine::Vector2::x}, RecordField{"y", &engine::Vector2::y}};
 };
 
 template <>
@@ -87,9 +91,9 @@ template <>
 struct RecordLayout<EpisodeData> {
     static constexpr std::string_view kClassName = "EpisodeData";
     static constexpr std::string_view kRecordName = "EpisodeData";
-    static constexpr auto kFields = std::tuple{
-        RecordField{"ScenesData", &EpisodeData::ScenesData},
-        RecordField{"SceneChangableEnvironment", &EpisodeData::SceneChangableEnvironment}};
+    static constexpr auto kFields =
+        std::tuple{RecordField{"ScenesData", &EpisodeData::ScenesData},
+                   RecordField{"SceneChangableEnvironment", &EpisodeData::SceneChangableEnvironment}};
 };
 
 template <>
@@ -103,34 +107,33 @@ template <>
 struct RecordLayout<PlayerScore> {
     static constexpr std::string_view kClassName = "PlayerScore";
     static constexpr std::string_view kRecordName = "PlayerScore";
-    static constexpr auto kFields = std::tuple{
-        RecordField{"Position", &PlayerScore::Position},
-        RecordField{"Rotation", &PlayerScore::Rotation},
-        RecordField{"DestinationPoint", &PlayerScore::DestinationPoint},
-        RecordField{"Health", &PlayerScore::Health},
-        RecordField{"PlayerWeapons", &PlayerScore::PlayerWeapons},
-        RecordField{"IsEnded", &PlayerScore::IsEnded},
-        RecordField{"LastActiveWeapon", &PlayerScore::LastActiveWeapon}};
+    static constexpr auto kFields = std::tuple{RecordField{"Position", &PlayerScore::Position},
+                                               RecordField{"Rotation", &PlayerScore::Rotation},
+                                               RecordField{"DestinationPoint", &PlayerScore::DestinationPoint},
+                                               RecordField{"Health", &PlayerScore::Health},
+                                               RecordField{"PlayerWeapons", &PlayerScore::PlayerWeapons},
+                                               RecordField{"IsEnded", &PlayerScore::IsEnded},
+                                               RecordField{"LastActiveWeapon", &PlayerScore::LastActiveWeapon}};
 };
 
 template <>
 struct RecordLayout<ChangableObjectData> {
     static constexpr std::string_view kClassName = "ChangableObjectData";
     static constexpr std::string_view kRecordName = "ChangableObjectData";
-    static constexpr auto kFields = std::tuple{RecordField{"ID", &ChangableObjectData::ID},
-                                               RecordField{"State", &ChangableObjectData::State}};
+    static constexpr auto kFields =
+        std::tuple{RecordField{"ID", &ChangableObjectData::ID}, RecordField{"State", &ChangableObjectData::State}};
 };
 
 template <>
 struct RecordLayout<GlobalPlayerSettingsData> {
     static constexpr std::string_view kClassName = "GlobalPlayerSettingsData";
     static constexpr std::string_view kRecordName = "GlobalPlayerSettingsData";
-    static constexpr auto kFields = std::tuple{
-        RecordField{"Sensitivity", &GlobalPlayerSettingsData::Sensitivity},
-        RecordField{"SoundVolume", &GlobalPlayerSettingsData::SoundVolume},
-        RecordField{"IsSoundOn", &GlobalPlayerSettingsData::IsSoundOn},
-        RecordField{"ButtonsPositions", &GlobalPlayerSettingsData::ButtonsPositions},
-        RecordField{"IsLeftHandMain", &GlobalPlayerSettingsData::IsLeftHandMain}};
+    static constexpr auto kFields =
+        std::tuple{RecordField{"Sensitivity", &GlobalPlayerSettingsData::Sensitivity},
+                   RecordField{"SoundVolume", &GlobalPlayerSettingsData::SoundVolume},
+                   RecordField{"IsSoundOn", &GlobalPlayerSettingsData::IsSoundOn},
+                   RecordField{"ButtonsPositions", &GlobalPlayerSettingsData::ButtonsPositions},
+                   RecordField{"IsLeftHandMain", &GlobalPlayerSettingsData::IsLeftHandMain}};
 };
 
 template <>
@@ -138,17 +141,16 @@ struct RecordLayout<ButtonsPositionsStruct> {
     using B = ButtonsPositionsStruct;
     static constexpr std::string_view kClassName = "ButtonsPositionsStruct";
     static constexpr std::string_view kRecordName = "ButtonsPositionsStruct";
-    static constexpr auto kFields = std::tuple{
-        RecordField{"FireButton1", &B::FireButton1},
-        RecordField{"FireButton2", &B::FireButton2},
-        RecordField{"consumablesButton1", &B::consumablesButton1},
-        RecordField{"AIMButton", &B::AIMButton},
-        RecordField{"ReloadButton", &B::ReloadButton},
-        RecordField{"InteractButton", &B::InteractButton},
-        RecordField{"consumablesButton2", &B::consumablesButton2},
-        RecordField{"NextWeaponButton", &B::NextWeaponButton},
-        RecordField{"WeaponStats", &B::WeaponStats},
-        RecordField{"HealthBar", &B::HealthBar}};
+    static constexpr auto kFields = std::tuple{RecordField{"FireButton1", &B::FireButton1},
+                                               RecordField{"FireButton2", &B::FireButton2},
+                                               RecordField{"consumablesButton1", &B::consumablesButton1},
+                                               RecordField{"AIMButton", &B::AIMButton},
+                                               RecordField{"ReloadButton", &B::ReloadButton},
+                                               RecordField{"InteractButton", &B::InteractButton},
+                                               RecordField{"consumablesButton2", &B::consumablesButton2},
+                                               RecordField{"NextWeaponButton", &B::NextWeaponButton},
+                                               RecordField{"WeaponStats", &B::WeaponStats},
+                                               RecordField{"HealthBar", &B::HealthBar}};
 };
 
 template <>
@@ -158,8 +160,7 @@ struct RecordLayout<PlayerInventory> {
     static constexpr auto kFields = std::tuple{
         RecordField{"PlayerWeapons", &PlayerInventory::PlayerWeapons},
         RecordField{"PlayerSelectedWeapons", &PlayerInventory::PlayerSelectedWeapons},
-        RecordField{"AmmunitionData", &PlayerInventory::AmmunitionData},
-        RecordField{"Money", &PlayerInventory::Money},
+        RecordField{"AmmunitionData", &PlayerInventory::AmmunitionData}, RecordField{"Money", &PlayerInventory::Money},
         RecordField{"TutorialState", &PlayerInventory::TutorialState}};
 };
 
@@ -167,10 +168,10 @@ template <>
 struct RecordLayout<PlayerWeaponData> {
     static constexpr std::string_view kClassName = "PlayerWeaponData";
     static constexpr std::string_view kRecordName = "PlayerWeaponData";
-    static constexpr auto kFields = std::tuple{
-        RecordField{"Weapon", &PlayerWeaponData::Weapon},
-        RecordField{"ActiveAttachmentsIndex", &PlayerWeaponData::ActiveAttachmentsIndex},
-        RecordField{"BuyedAttachmentsAccessoriess", &PlayerWeaponData::BuyedAttachmentsAccessoriess}};
+    static constexpr auto kFields =
+        std::tuple{RecordField{"Weapon", &PlayerWeaponData::Weapon},
+                   RecordField{"ActiveAttachmentsIndex", &PlayerWeaponData::ActiveAttachmentsIndex},
+                   RecordField{"BuyedAttachmentsAccessoriess", &PlayerWeaponData::BuyedAttachmentsAccessoriess}};
 };
 
 template <>
@@ -178,25 +179,23 @@ struct RecordLayout<PlayerAmmunitionData> {
     using A = PlayerAmmunitionData;
     static constexpr std::string_view kClassName = "PlayerAmmunition+PlayerAmmunitionData";
     static constexpr std::string_view kRecordName = "PlayerAmmunitionData";
-    static constexpr auto kFields = std::tuple{
-        RecordField{"Grenades", &A::Grenades},
-        RecordField{"Grenade", &A::Grenade},
-        RecordField{"AIDsPacks", &A::AIDsPacks},
-        RecordField{"AIDPack", &A::AIDPack},
-        RecordField{"BuyedKnifes", &A::BuyedKnifes},
-        RecordField{"CurrentKnife", &A::CurrentKnife},
-        RecordField{"PlayerBackpack", &A::PlayerBackpack},
-        RecordField{"PlayerAmmunationClothes", &A::PlayerAmmunationClothes}};
+    static constexpr auto kFields = std::tuple{RecordField{"Grenades", &A::Grenades},
+                                               RecordField{"Grenade", &A::Grenade},
+                                               RecordField{"AIDsPacks", &A::AIDsPacks},
+                                               RecordField{"AIDPack", &A::AIDPack},
+                                               RecordField{"BuyedKnifes", &A::BuyedKnifes},
+                                               RecordField{"CurrentKnife", &A::CurrentKnife},
+                                               RecordField{"PlayerBackpack", &A::PlayerBackpack},
+                                               RecordField{"PlayerAmmunationClothes", &A::PlayerAmmunationClothes}};
 };
 
 template <>
 struct RecordLayout<PlayerBackpack> {
     static constexpr std::string_view kClassName = "PlayerAmmunition+PlayerBackpack";
     static constexpr std::string_view kRecordName = "PlayerBackpack";
-    static constexpr auto kFields = std::tuple{
-        RecordField{"BuyedBackpacks", &PlayerBackpack::BuyedBackpacks},
-        RecordField{"CurrentBackpack", &PlayerBackpack::CurrentBackpack},
-        RecordField{"BackPackItems", &PlayerBackpack::BackPackItems}};
+    static constexpr auto kFields = std::tuple{RecordField{"BuyedBackpacks", &PlayerBackpack::BuyedBackpacks},
+                                               RecordField{"CurrentBackpack", &PlayerBackpack::CurrentBackpack},
+                                               RecordField{"BackPackItems", &PlayerBackpack::BackPackItems}};
 };
 
 template <>
@@ -205,10 +204,8 @@ struct RecordLayout<PlayerAmmunitionClothes> {
     static constexpr std::string_view kClassName = "PlayerAmmunition+PlayerAmmunitionClothes";
     static constexpr std::string_view kRecordName = "PlayerAmmunitionClothes";
     static constexpr auto kFields = std::tuple{
-        RecordField{"BuyedBoots", &C::BuyedBoots},
-        RecordField{"CurrentBoots", &C::CurrentBoots},
-        RecordField{"BuyedBodyArmor", &C::BuyedBodyArmor},
-        RecordField{"CurrentBodyArmor", &C::CurrentBodyArmor}};
+        RecordField{"BuyedBoots", &C::BuyedBoots}, RecordField{"CurrentBoots", &C::CurrentBoots},
+        RecordField{"BuyedBodyArmor", &C::BuyedBodyArmor}, RecordField{"CurrentBodyArmor", &C::CurrentBodyArmor}};
 };
 
 // Every record type that may stand at the root of a save file.
@@ -216,4 +213,4 @@ using AnySaveRecord = std::variant<LevelSaves, EpisodeData, SceneData, PlayerSco
                                    GlobalPlayerSettingsData, ButtonsPositionsStruct, PlayerInventory, PlayerWeaponData,
                                    PlayerAmmunitionData, PlayerBackpack, PlayerAmmunitionClothes, Guid>;
 
-}  // namespace game
+} // namespace game

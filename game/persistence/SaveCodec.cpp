@@ -279,10 +279,10 @@ using FieldType = typename FieldTypeOf<std::remove_cvref_t<F>>::type;
 // Every type that may stand at the root of a file.
 template <class... T>
 struct TypeList {};
-using RootTypes = TypeList<LevelSaves, EpisodeData, SceneData, PlayerScore, ChangableObjectData, GlobalPlayerSettingsData,
-                           ButtonsPositionsStruct, PlayerInventory, PlayerWeaponData, PlayerAmmunitionData, PlayerBackpack,
-                           PlayerAmmunitionClothes, Guid, engine::Vector2, engine::Vector3, engine::Vector3Int,
-                           engine::Quaternion>;
+using RootTypes =
+    TypeList<LevelSaves, EpisodeData, SceneData, PlayerScore, ChangableObjectData, GlobalPlayerSettingsData,
+             ButtonsPositionsStruct, PlayerInventory, PlayerWeaponData, PlayerAmmunitionData, PlayerBackpack,
+             PlayerAmmunitionClothes, Guid, engine::Vector2, engine::Vector3, engine::Vector3Int, engine::Quaternion>;
 
 template <class V>
 struct AlternativesOf;
@@ -299,10 +299,8 @@ void ForEachType(TypeList<T...>, F&& f) {
 
 template <class T>
 constexpr bool IsPrimitive() {
-    if constexpr (requires { Codec<T>::kPrimitive; })
-        return Codec<T>::kPrimitive;
-    else
-        return false;
+    if constexpr (requires { Codec<T>::kPrimitive; }) return Codec<T>::kPrimitive;
+    else return false;
 }
 
 // Records, the game's Guid and the math types: value types written in place as class records.
@@ -369,7 +367,9 @@ struct Codec<AccessoriesType> {
     static constexpr std::array<WriterMember, 1> kMembers{
         WriterMember{"value__", BinaryType::Primitive, PrimitiveType::Int32, {}}};
 
-    static WriterMember Member(std::string_view name, AccessoriesType) { return {name, BinaryType::Class, {}, FullName()}; }
+    static WriterMember Member(std::string_view name, AccessoriesType) {
+        return {name, BinaryType::Class, {}, FullName()};
+    }
     static void Write(NrbfWriter& w, AccessoriesType v) {
         w.BeginClass(w.ValueId(), ClassShape{FullName(), false, kMembers});
         w.Int32(static_cast<std::int32_t>(v));
@@ -413,7 +413,9 @@ struct Codec<Uuid> {
         WriterMember{"_j", BinaryType::Primitive, PrimitiveType::Byte, {}},
         WriterMember{"_k", BinaryType::Primitive, PrimitiveType::Byte, {}}};
 
-    static WriterMember Member(std::string_view name, const Uuid&) { return {name, BinaryType::SystemClass, {}, FullName()}; }
+    static WriterMember Member(std::string_view name, const Uuid&) {
+        return {name, BinaryType::SystemClass, {}, FullName()};
+    }
 
     // The text form reads _a, _b and _c as big-endian numbers, then _d to _k as bytes.
     static void Write(NrbfWriter& w, const Uuid& u) {
@@ -428,7 +430,8 @@ struct Codec<Uuid> {
     static Uuid Read(Decoder& d, const Value& v) {
         const Object& o = d.Class(v, FullName(), "class 'System.Guid'");
         Decoder::Visit visit(d, v);
-        static constexpr std::array<std::string_view, 11> names{"_a", "_b", "_c", "_d", "_e", "_f", "_g", "_h", "_i", "_j", "_k"};
+        static constexpr std::array<std::string_view, 11> names{"_a", "_b", "_c", "_d", "_e", "_f",
+                                                                "_g", "_h", "_i", "_j", "_k"};
         d.ExpectMembers(o, v, names);
         auto field = [&](std::string_view name, PrimitiveType type) {
             Decoder::Step step(d, name);
@@ -438,10 +441,12 @@ struct Codec<Uuid> {
         std::uint64_t a = field("_a", PrimitiveType::Int32);
         std::uint64_t b = field("_b", PrimitiveType::Int16);
         std::uint64_t c = field("_c", PrimitiveType::Int16);
-        u.bytes = {static_cast<std::uint8_t>(a >> 24), static_cast<std::uint8_t>(a >> 16), static_cast<std::uint8_t>(a >> 8),
-                   static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b >> 8), static_cast<std::uint8_t>(b),
-                   static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)};
-        for (std::size_t i = 3; i < 11; ++i) u.bytes[i + 5] = static_cast<std::uint8_t>(field(names[i], PrimitiveType::Byte));
+        u.bytes = {static_cast<std::uint8_t>(a >> 24), static_cast<std::uint8_t>(a >> 16),
+                   static_cast<std::uint8_t>(a >> 8),  static_cast<std::uint8_t>(a),
+                   static_cast<std::uint8_t>(b >> 8),  static_cast<std::uint8_t>(b),
+                   static_cast<std::uint8_t>(c >> 8),  static_cast<std::uint8_t>(c)};
+        for (std::size_t i = 3; i < 11; ++i)
+            u.bytes[i + 5] = static_cast<std::uint8_t>(field(names[i], PrimitiveType::Byte));
         return u;
     }
     static void Names(NameSet& names) { names.insert(std::string(FullName())); }
@@ -461,10 +466,8 @@ struct Codec<std::optional<T>> {
         return {name, BinaryType::SystemClass, {}, FullName()};
     }
     static void Write(NrbfWriter& w, const std::optional<T>& v) {
-        if (v)
-            Codec<T>::Write(w, *v);
-        else
-            w.Null();
+        if (v) Codec<T>::Write(w, *v);
+        else w.Null();
     }
     static std::optional<T> Read(Decoder& d, const Value& v) {
         if (v.kind == Value::Kind::Null) return std::nullopt;
@@ -500,9 +503,12 @@ struct Codec<std::optional<std::vector<T>>> {
     }
     static const std::array<WriterMember, 3>& Members() {
         static const std::array<WriterMember, 3> members{
-            IsPrimitive<T>() ? WriterMember{"_items", BinaryType::PrimitiveArray, Codec<T>::Member("", T{}).primitive, {}}
-                             : WriterMember{"_items", Codec<T>::kGame ? BinaryType::Class : BinaryType::SystemClass, {},
-                                            ItemsName()},
+            IsPrimitive<T>()
+                ? WriterMember{"_items", BinaryType::PrimitiveArray, Codec<T>::Member("", T{}).primitive, {}}
+                : WriterMember{"_items",
+                               Codec<T>::kGame ? BinaryType::Class : BinaryType::SystemClass,
+                               {},
+                               ItemsName()},
             WriterMember{"_size", BinaryType::Primitive, PrimitiveType::Int32, {}},
             WriterMember{"_version", BinaryType::Primitive, PrimitiveType::Int32, {}}};
         return members;
@@ -525,8 +531,8 @@ struct Codec<std::optional<std::vector<T>>> {
 
     static void WriteList(NrbfWriter& w, std::int32_t id, const List& list) {
         w.BeginClass(id, ClassShape{FullName(), true, Members()});
-        ObjectIdentity items = list.empty() ? ObjectIdentity{&EmptyItems<T>::kTag, kEmptyItems}
-                                            : ObjectIdentity{list.data(), kListItems};
+        ObjectIdentity items =
+            list.empty() ? ObjectIdentity{&EmptyItems<T>::kTag, kEmptyItems} : ObjectIdentity{list.data(), kListItems};
         bool isNew = false;
         std::int32_t itemsId = w.ReferenceId(items, isNew);
         w.Reference(itemsId);
@@ -797,7 +803,7 @@ bool DecodeDocument(const Document& doc, T& out, nrbf::ReadError& error) {
     }
 }
 
-}  // namespace
+} // namespace
 
 template <class T>
 std::vector<std::uint8_t> SaveCodec::Encode(const T& record) {
@@ -847,16 +853,16 @@ bool SaveCodec::IsKnownClass(std::string_view canonicalName) {
 std::int32_t SaveCodec::HashSizeFor(std::size_t count) {
     if (count == 0) return 0;
     // Bucket counts the runtime grows through, each the first of its primes at least twice the last.
-    static constexpr std::int32_t kSizes[] = {3,      7,      17,     37,      89,      197,     431,     919,
-                                              1931,   4049,   8419,   17519,   36353,   75431,   156437,  324449,
-                                              672827, 1395263, 2893249, 5999471};
+    static constexpr std::int32_t kSizes[] = {3,      7,      17,     37,      89,      197,    431,
+                                              919,    1931,   4049,   8419,    17519,   36353,  75431,
+                                              156437, 324449, 672827, 1395263, 2893249, 5999471};
     for (std::int32_t size : kSizes)
         if (count <= static_cast<std::size_t>(size)) return size;
-    return kSizes[std::size(kSizes) - 1];  // beyond anything a save file can hold
+    return kSizes[std::size(kSizes) - 1]; // beyond anything a save file can hold
 }
 
-#define GAME_SAVE_CODEC_INSTANTIATE(T)                                                  \
-    template std::vector<std::uint8_t> SaveCodec::Encode<T>(const T&);                 \
+#define GAME_SAVE_CODEC_INSTANTIATE(T)                                 \
+    template std::vector<std::uint8_t> SaveCodec::Encode<T>(const T&); \
     template bool SaveCodec::Decode<T>(std::span<const std::uint8_t>, T&, nrbf::ReadError&);
 GAME_SAVE_CODEC_INSTANTIATE(LevelSaves)
 GAME_SAVE_CODEC_INSTANTIATE(EpisodeData)
@@ -877,4 +883,4 @@ GAME_SAVE_CODEC_INSTANTIATE(engine::Vector3Int)
 GAME_SAVE_CODEC_INSTANTIATE(engine::Quaternion)
 #undef GAME_SAVE_CODEC_INSTANTIATE
 
-}  // namespace game
+} // namespace game

@@ -37,8 +37,8 @@ public:
     static std::int32_t HashSizeFor(std::size_t count);
 };
 
-#define GAME_SAVE_CODEC_EXTERN(T)                                                                   \
-    extern template std::vector<std::uint8_t> SaveCodec::Encode<T>(const T&);                      \
+#define GAME_SAVE_CODEC_EXTERN(T)                                             \
+    extern template std::vector<std::uint8_t> SaveCodec::Encode<T>(const T&); \
     extern template bool SaveCodec::Decode<T>(std::span<const std::uint8_t>, T&, nrbf::ReadError&);
 GAME_SAVE_CODEC_EXTERN(LevelSaves)
 GAME_SAVE_CODEC_EXTERN(EpisodeData)
@@ -59,4 +59,4 @@ GAME_SAVE_CODEC_EXTERN(engine::Vector3Int)
 GAME_SAVE_CODEC_EXTERN(engine::Quaternion)
 #undef GAME_SAVE_CODEC_EXTERN
 
-}  // namespace game
+} // namespace game

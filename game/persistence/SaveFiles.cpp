@@ -1,12 +1,12 @@
 #include "game/persistence/SaveFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
@@ -31,7 +31,7 @@ bool RemoveIfPresent(const std::string& path, std::string& error) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 std::string SaveFiles::PathFor(const std::string& fileName) {
     return engine::Platform::persistentDataPath() + "/" + fileName + kExtension;
@@ -69,7 +69,8 @@ bool SaveFiles::WriteAtomically(const std::string& path, std::span<const std::ui
         return fail("flushing: " + why);
     }
     stream.reset();
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("replacing the file: " + std::string(std::strerror(errno)));
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        return fail("replacing the file: " + std::string(std::strerror(errno)));
     SyncDirectoryOf(path);
     return true;
 }
@@ -83,7 +84,7 @@ SaveFiles::ReadStatus SaveFiles::Read(const std::string& path, std::vector<std::
         error = std::strerror(errno);
         return ReadStatus::Failed;
     }
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         error = "not a regular file";
         ::close(fd);
@@ -104,7 +105,7 @@ SaveFiles::ReadStatus SaveFiles::Read(const std::string& path, std::vector<std::
             ::close(fd);
             return ReadStatus::Failed;
         }
-        if (n == 0) break;  // shrank while reading; what is there is what the decoder judges
+        if (n == 0) break; // shrank while reading; what is there is what the decoder judges
         done += static_cast<std::size_t>(n);
     }
     bytes.resize(done);
@@ -131,4 +132,4 @@ void SaveFiles::Delete(const std::string& path) {
         engine::Log::Error("stale file " + path + kTemporarySuffix + " cannot be deleted: " + error);
 }
 
-}  // namespace game
+} // namespace game

@@ -38,4 +38,4 @@ public:
     static void Delete(const std::string& path);
 };
 
-}  // namespace game
+} // namespace game

@@ -75,4 +75,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-}  // namespace game
+} // namespace game

@@ -23,7 +23,7 @@ inline bool SameValue(engine::Vector3 a, engine::Vector3 b) { return a.x == b.x 
 inline bool SameValue(engine::Quaternion a, engine::Quaternion b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
-}  // namespace detail
+} // namespace detail
 
 // A list member: empty optional when the file holds no list at all (absent), which is not the same
 // as an empty list.
@@ -154,4 +154,4 @@ struct PlayerInventory {
     bool operator==(const PlayerInventory&) const = default;
 };
 
-}  // namespace game
+} // namespace game

@@ -1,9 +1,9 @@
 #include "game/persistence/SaveStream.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace game {
 namespace {
@@ -52,7 +52,7 @@ SaveStream::Opener& CurrentOpener() {
     return opener;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<SaveStream> SaveStream::OpenFile(const std::string& path, std::string& error) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -74,4 +74,4 @@ std::unique_ptr<SaveStream> SaveStream::Open(const std::string& path, std::strin
     return OpenFile(path, error);
 }
 
-}  // namespace game
+} // namespace game

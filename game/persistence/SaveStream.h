@@ -28,4 +28,4 @@ public:
     static std::unique_ptr<SaveStream> Open(const std::string& path, std::string& error);
 };
 
-}  // namespace game
+} // namespace game

@@ -8,7 +8,7 @@ int HexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-}  // namespace
+} // namespace
 
 std::optional<Uuid> Uuid::Parse(std::string_view text) {
     if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
@@ -41,4 +41,4 @@ std::string Uuid::ToString() const {
     return text;
 }
 
-}  // namespace game
+} // namespace game

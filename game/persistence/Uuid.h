@@ -22,7 +22,7 @@ struct Uuid {
     std::string ToString() const;
 };
 
-}  // namespace game
+} // namespace game
 
 template <>
 struct std::hash<game::Uuid> {

@@ -1,8 +1,8 @@
 #include "game/player/Player.h"
 
-#include "game/core/RunReset.h"
 #include <algorithm>
 #include <cassert>
+#include "game/core/RunReset.h"
 
 #include "engine/platform/Log.h"
 #include "game/persistence/SaveSystem.h"
@@ -14,7 +14,7 @@ const RunReset::Registration kResetMoneyChange{[](void*) { Player::MoneyChange.C
 std::string Describe(const WeaponData& weapon) {
     return "weapon " + weapon.Name() + " (" + weapon.Guid().ToHexString() + ")";
 }
-}  // namespace
+} // namespace
 
 Player* Player::Instance() { return instance_.get(); }
 
@@ -212,4 +212,4 @@ void Player::TutorialEnded() {
 
 void Player::AmmunitionChanged() { AmmunitionChangedEvent.Invoke(); }
 
-}  // namespace game
+} // namespace game

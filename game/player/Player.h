@@ -8,10 +8,10 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/core/InstanceSlot.h"
 #include "game/persistence/AccessoriesType.h"
 #include "game/persistence/Guid.h"
 #include "game/persistence/SaveRecords.h"
-#include "game/core/InstanceSlot.h"
 #include "game/player/PlayerAmmunition.h"
 #include "game/shop/AIDPackData.h"
 #include "game/shop/GrenadesData.h"
@@ -122,4 +122,4 @@ private:
     bool _isActiveTutorial = false;
 };
 
-}  // namespace game
+} // namespace game

@@ -27,7 +27,7 @@ void AddTo(SaveDictionary<Guid, std::int32_t>& map, const Guid& type, int value)
     if (!map) map.emplace();
     (*map)[type] += value;
 }
-}  // namespace
+} // namespace
 
 PlayerAmmunition::PlayerAmmunition(std::function<void()> changed) : _changed(std::move(changed)) {}
 
@@ -77,4 +77,4 @@ void PlayerAmmunition::AddAIDPack(const AIDPackData& AIDType, int value) {
     if (_changed) _changed();
 }
 
-}  // namespace game
+} // namespace game

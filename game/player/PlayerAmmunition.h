@@ -35,7 +35,8 @@ public:
 
     // First-start stocks: one entry per map, both made current, an empty knife list. No callback.
     // A missing type leaves its map empty (and is logged).
-    void FillDefaultAmmunition(const GrenadesData* greanades, int grenadesCount, const AIDPackData* AIDs, int aidsCount);
+    void FillDefaultAmmunition(const GrenadesData* greanades, int grenadesCount, const AIDPackData* AIDs,
+                               int aidsCount);
 
     // One grenade of the current type less. Refused (logged, nothing changes) when there is none left.
     void SpendGrenade();
@@ -51,4 +52,4 @@ private:
     PlayerAmmunitionData _data;
 };
 
-}  // namespace game
+} // namespace game

@@ -10,4 +10,4 @@ void RegisterPlayerTypes() {
     registry.Register<Player>();
 }
 
-}  // namespace game
+} // namespace game

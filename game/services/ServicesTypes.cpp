@@ -10,4 +10,4 @@ void RegisterServicesTypes() {
     registry.Register<TimerInvoker>();
 }
 
-}  // namespace game
+} // namespace game

@@ -5,4 +5,4 @@ namespace game {
 // Registers every component and asset type of the services (timers, ads, analytics) for content.
 void RegisterServicesTypes();
 
-}  // namespace game
+} // namespace game

@@ -8,10 +8,8 @@ namespace game {
 struct Timer::AliveScope {
     explicit AliveScope(Timer& t) : timer(t), outer(t._destroyedFlag) { t._destroyedFlag = &destroyed; }
     ~AliveScope() {
-        if (!destroyed)
-            timer._destroyedFlag = outer;
-        else if (outer)
-            *outer = true;
+        if (!destroyed) timer._destroyedFlag = outer;
+        else if (outer) *outer = true;
     }
     AliveScope(const AliveScope&) = delete;
     AliveScope& operator=(const AliveScope&) = delete;
@@ -29,8 +27,7 @@ Timer::~Timer() {
 }
 
 void Timer::Unsubscribe() {
-    if (TimerInvoker* invoker = TimerInvoker::Instance())
-        invoker->OnOneSecondTick.Remove(this, &Timer::Tick);
+    if (TimerInvoker* invoker = TimerInvoker::Instance()) invoker->OnOneSecondTick.Remove(this, &Timer::Tick);
 }
 
 void Timer::SetTime(float seconds) {
@@ -70,4 +67,4 @@ void Timer::Tick() {
     OnTimerValueChange.Invoke(_remainingSeconds);
 }
 
-}  // namespace game
+} // namespace game

@@ -41,4 +41,4 @@ private:
     bool* _destroyedFlag = nullptr;
 };
 
-}  // namespace game
+} // namespace game

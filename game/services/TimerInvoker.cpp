@@ -1,10 +1,10 @@
 #include "game/services/TimerInvoker.h"
 
-#include "game/core/InstanceSlot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/core/InstanceSlot.h"
 
 namespace game {
 namespace {
@@ -12,7 +12,7 @@ InstanceSlot<TimerInvoker>& instanceRef() {
     static InstanceSlot<TimerInvoker> instance;
     return instance;
 }
-}  // namespace
+} // namespace
 
 TimerInvoker* TimerInvoker::Instance() { return instanceRef().get(); }
 
@@ -32,4 +32,4 @@ void TimerInvoker::Update() {
     }
 }
 
-}  // namespace game
+} // namespace game

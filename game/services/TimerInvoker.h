@@ -28,4 +28,4 @@ private:
     float _oneSecTimer = 0;
 };
 
-}  // namespace game
+} // namespace game

@@ -16,4 +16,4 @@ void AIDPackData::Add(int count) const {
     player->AddAmmunition(*this, count);
 }
 
-}  // namespace game
+} // namespace game

@@ -20,4 +20,4 @@ public:
     STRIKE_REFLECT(AIDPackData, ShopElement) { r.Field("_healthAmount", &AIDPackData::_healthAmount); }
 };
 
-}  // namespace game
+} // namespace game

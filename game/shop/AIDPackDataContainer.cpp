@@ -10,4 +10,4 @@ const AIDPackData* AIDPackDataContainer::Find(const game::Guid& guid) const {
     return nullptr;
 }
 
-}  // namespace game
+} // namespace game

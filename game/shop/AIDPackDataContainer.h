@@ -21,4 +21,4 @@ public:
     STRIKE_REFLECT(AIDPackDataContainer, GuidAsset) { r.Field("_data", &AIDPackDataContainer::_data); }
 };
 
-}  // namespace game
+} // namespace game

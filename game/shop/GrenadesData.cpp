@@ -16,4 +16,4 @@ void GrenadesData::Add(int count) const {
     player->AddAmmunition(*this, count);
 }
 
-}  // namespace game
+} // namespace game

@@ -21,4 +21,4 @@ public:
     STRIKE_REFLECT(GrenadesData, ShopElement) { r.Field("_grenade", &GrenadesData::_grenade); }
 };
 
-}  // namespace game
+} // namespace game

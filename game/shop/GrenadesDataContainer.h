@@ -21,4 +21,4 @@ public:
     STRIKE_REFLECT(GrenadesDataContainer, GuidAsset) { r.Field("_data", &GrenadesDataContainer::_data); }
 };
 
-}  // namespace game
+} // namespace game

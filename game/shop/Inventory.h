@@ -30,4 +30,4 @@ private:
     static inline const RunReset::Registration reset_{&Reset};
 };
 
-}  // namespace game
+} // namespace game

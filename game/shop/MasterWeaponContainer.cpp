@@ -33,4 +33,4 @@ void MasterWeaponContainer::FindFirstInEachCategory(const game::Guid& guid, std:
             if (const WeaponData* weapon = category->Find(guid)) out.push_back(weapon);
 }
 
-}  // namespace game
+} // namespace game

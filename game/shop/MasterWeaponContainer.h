@@ -30,4 +30,4 @@ public:
     }
 };
 
-}  // namespace game
+} // namespace game

@@ -16,4 +16,4 @@ void MoneyData::Add(int count) const {
     player->AddMoney(count);
 }
 
-}  // namespace game
+} // namespace game

@@ -13,4 +13,4 @@ public:
     STRIKE_REFLECT(MoneyData, ShopElement) { (void)r; }
 };
 
-}  // namespace game
+} // namespace game

@@ -22,4 +22,4 @@ public:
     }
 };
 
-}  // namespace game
+} // namespace game

@@ -6,4 +6,4 @@ ShopElement::~ShopElement() = default;
 
 void ShopElement::Add(int /*count*/) const {}
 
-}  // namespace game
+} // namespace game

@@ -40,4 +40,4 @@ public:
     }
 };
 
-}  // namespace game
+} // namespace game

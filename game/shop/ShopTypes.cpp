@@ -26,4 +26,4 @@ void RegisterShopTypes() {
     registry.Register<Price>();
 }
 
-}  // namespace game
+} // namespace game

@@ -5,4 +5,4 @@ namespace game {
 // Registers every asset and component type of the shop (catalogue elements, containers, price tags).
 void RegisterShopTypes();
 
-}  // namespace game
+} // namespace game

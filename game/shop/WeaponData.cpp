@@ -4,4 +4,4 @@ namespace game {
 
 WeaponData::~WeaponData() = default;
 
-}  // namespace game
+} // namespace game

@@ -19,4 +19,4 @@ public:
     STRIKE_REFLECT(WeaponData, ShopElement) { r.Field("_weaponReference", &WeaponData::_weaponReference); }
 };
 
-}  // namespace game
+} // namespace game

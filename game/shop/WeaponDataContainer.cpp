@@ -18,4 +18,4 @@ const WeaponData* WeaponDataContainer::Find(const game::Guid& guid) const {
     return nullptr;
 }
 
-}  // namespace game
+} // namespace game

@@ -21,7 +21,9 @@ public:
 
     std::vector<const WeaponData*> _weaponsContainer;
 
-    STRIKE_REFLECT(WeaponDataContainer, GuidAsset) { r.Field("_weaponsContainer", &WeaponDataContainer::_weaponsContainer); }
+    STRIKE_REFLECT(WeaponDataContainer, GuidAsset) {
+        r.Field("_weaponsContainer", &WeaponDataContainer::_weaponsContainer);
+    }
 };
 
-}  // namespace game
+} // namespace game

@@ -4,4 +4,4 @@ namespace game {
 
 void FPSPresenter::ChangeFPS(int /*averageFps*/, float /*renderScale*/) {}
 
-}  // namespace game
+} // namespace game

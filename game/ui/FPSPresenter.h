@@ -17,4 +17,4 @@ public:
     STRIKE_REFLECT(FPSPresenter, engine::Component) { r.Field("_text", &FPSPresenter::_text); }
 };
 
-}  // namespace game
+} // namespace game

@@ -6,13 +6,13 @@ namespace game {
 
 std::string_view FailedKey(FailedID id) {
     static constexpr std::array<std::string_view, 9> keys = {
-        "FailedMessage.NEI",          "FailedMessage.OFZ",      "FailedMessage.Invasion",
-        "FailedMessage.Tutorial",     "FailedMessage.Intersection", "Tutorial.PositionBuild",
-        "FailedMessage.TutorialObj",  "FailedMessage.EditMode", "FailedMessage.TooSoon",
+        "FailedMessage.NEI",         "FailedMessage.OFZ",          "FailedMessage.Invasion",
+        "FailedMessage.Tutorial",    "FailedMessage.Intersection", "Tutorial.PositionBuild",
+        "FailedMessage.TutorialObj", "FailedMessage.EditMode",     "FailedMessage.TooSoon",
     };
     const auto index = static_cast<std::int32_t>(id);
     if (index < 0 || index >= static_cast<std::int32_t>(keys.size())) return {};
     return keys[static_cast<size_t>(index)];
 }
 
-}  // namespace game
+} // namespace game

@@ -22,8 +22,7 @@ enum class FailedID : std::int32_t {
 // The localisation key of the reason; empty for a value outside the list (nothing is shown).
 std::string_view FailedKey(FailedID id);
 
-}  // namespace game
+} // namespace game
 
 STRIKE_ENUM(game::FailedID, {"NotEnoughItems", 0}, {"OutOfZone", 1}, {"Invasion", 2}, {"Tutorial", 3},
-            {"Intersection", 4}, {"InvalidTutorialZone", 5}, {"TutorialObject", 6}, {"EditMode", 7},
-            {"TooSoon", 8});
+            {"Intersection", 4}, {"InvalidTutorialZone", 5}, {"TutorialObject", 6}, {"EditMode", 7}, {"TooSoon", 8});

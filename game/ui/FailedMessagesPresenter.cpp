@@ -1,9 +1,9 @@
 #include "game/ui/FailedMessagesPresenter.h"
 
-#include "game/core/InstanceSlot.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "game/core/GameFlowEvents.h"
+#include "game/core/InstanceSlot.h"
 #include "game/ui/GameMessagePresenter.h"
 #include "game/ui/LocalizationManager.h"
 
@@ -15,7 +15,7 @@ InstanceSlot<FailedMessagesPresenter>& instanceRef() {
     static InstanceSlot<FailedMessagesPresenter> instance;
     return instance;
 }
-}  // namespace
+} // namespace
 
 FailedMessagesPresenter* FailedMessagesPresenter::Instance() { return instanceRef().get(); }
 
@@ -90,4 +90,4 @@ void FailedMessagesPresenter::Hide() {
     SetAlpha(0);
 }
 
-}  // namespace game
+} // namespace game

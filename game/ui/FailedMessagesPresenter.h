@@ -62,7 +62,7 @@ private:
     engine::Ref<engine::CanvasGroup> _group;
     float _alphaOffset = 0;
     engine::Coroutine _fade;
-    std::string _composed;  // kept so the per-second countdown warning reuses its storage
+    std::string _composed; // kept so the per-second countdown warning reuses its storage
 };
 
-}  // namespace game
+} // namespace game

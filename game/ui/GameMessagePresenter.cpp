@@ -1,8 +1,8 @@
 #include "game/ui/GameMessagePresenter.h"
 
-#include "game/core/InstanceSlot.h"
 #include "engine/core/GameObject.h"
 #include "game/core/GameFlowEvents.h"
+#include "game/core/InstanceSlot.h"
 #include "game/ui/IntExtension.h"
 #include "game/ui/LocalizationManager.h"
 
@@ -13,7 +13,7 @@ InstanceSlot<GameMessagePresenter>& instanceRef() {
     return instance;
 }
 constexpr std::string_view kShowMessage = "ShowMessage";
-}  // namespace
+} // namespace
 
 void ComposeMessage(std::string& out, std::string_view text, int count, char sign) {
     out.assign(text);
@@ -41,8 +41,8 @@ void GameMessagePresenter::RestartShow() {
     const auto& layers = animator->runtimeAnimatorController->layers;
     if (layers.empty() || layers.front().states.empty()) return;
     const auto& first = layers.front();
-    const std::string_view resting = first.defaultState.empty() ? std::string_view(first.states.front().name)
-                                                                : std::string_view(first.defaultState);
+    const std::string_view resting =
+        first.defaultState.empty() ? std::string_view(first.states.front().name) : std::string_view(first.defaultState);
     // At rest the raised bool starts the show on the next frame by itself.
     const std::string_view playing = animator->GetCurrentStateName(0);
     if (!playing.empty() && playing != resting) animator->Play(playing, 0, 0);
@@ -71,4 +71,4 @@ void GameMessagePresenter::SearchText(FailedID id) {
 
 void GameMessagePresenter::Hide() { SetShown(false); }
 
-}  // namespace game
+} // namespace game

@@ -46,10 +46,10 @@ private:
     // "ShowMessage" within one call as no change at all.
     void RestartShow();
 
-    std::string _composed;  // kept so repeated composed messages reuse its storage
+    std::string _composed; // kept so repeated composed messages reuse its storage
 };
 
 // Writes "{0} {1}{2}" into out (its storage reused): text, a space, the count, the sign.
 void ComposeMessage(std::string& out, std::string_view text, int count, char sign);
 
-}  // namespace game
+} // namespace game

@@ -15,7 +15,7 @@ const std::array<std::string, kCached>& NonAllocTexts() {
     }();
     return _nonAllocString;
 }
-}  // namespace
+} // namespace
 
 const std::string& IntExtension::NonAllocString(int value) {
     if (value >= 0 && value < kCached) return NonAllocTexts()[static_cast<size_t>(value)];
@@ -26,4 +26,4 @@ const std::string& IntExtension::NonAllocString(int value) {
     return madeOnTheSpot;
 }
 
-}  // namespace game
+} // namespace game

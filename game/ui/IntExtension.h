@@ -11,4 +11,4 @@ public:
     static const std::string& NonAllocString(int value);
 };
 
-}  // namespace game
+} // namespace game

@@ -42,13 +42,11 @@ bool CheckLocalizationKeys(const engine::content::AssetDatabase& db, const std::
     for (const LocalizationKeyUse& use : uses) {
         if (use.key.empty()) continue;
         const char* problem = nullptr;
-        if (!english.Contains(use.key))
-            problem = "\" is not in the localisation table";
-        else if (!russian.Contains(use.key))
-            problem = "\" has no Russian text in the localisation table";
+        if (!english.Contains(use.key)) problem = "\" is not in the localisation table";
+        else if (!russian.Contains(use.key)) problem = "\" has no Russian text in the localisation table";
         if (problem) errors.push_back({use.file, use.object, use.field, "key \"" + use.key + problem, 0, 0});
     }
     return errors.size() == before;
 }
 
-}  // namespace game
+} // namespace game

@@ -13,9 +13,9 @@ namespace game {
 
 // One place where content names a localisation key.
 struct LocalizationKeyUse {
-    std::string file;    // "scenes/menu.json"
-    std::string object;  // object id in scene and template files, the asset type in data assets
-    std::string field;   // "LocalizationText._staticText"
+    std::string file;   // "scenes/menu.json"
+    std::string object; // object id in scene and template files, the asset type in data assets
+    std::string field;  // "LocalizationText._staticText"
     std::string key;
 };
 
@@ -29,4 +29,4 @@ bool IsLocalizationKeyField(std::string_view typeName, std::string_view fieldNam
 bool CheckLocalizationKeys(const engine::content::AssetDatabase& db, const std::vector<LocalizationKeyUse>& uses,
                            std::vector<engine::content::ContentError>& errors);
 
-}  // namespace game
+} // namespace game

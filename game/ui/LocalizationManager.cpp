@@ -1,12 +1,12 @@
 #include "game/ui/LocalizationManager.h"
 
-#include "game/core/RunReset.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
+#include "game/core/RunReset.h"
 
 #include <functional>
 #include <optional>
@@ -36,7 +36,7 @@ std::optional<std::string> LoadLocalizationResource() {
     return content->LoadText("Localization");
 }
 
-}  // namespace
+} // namespace
 
 void LocalizationManager::Awake() {
     if (!firstManager()) {
@@ -88,4 +88,4 @@ void LocalizationManager::Reset() {
     firstManager() = nullptr;
 }
 
-}  // namespace game
+} // namespace game

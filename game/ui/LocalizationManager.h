@@ -46,4 +46,4 @@ private:
     static inline std::string _currentFont;
 };
 
-}  // namespace game
+} // namespace game

@@ -41,4 +41,4 @@ const std::string* LocalizationTable::Find(std::string_view key) const {
     return it == _entries.end() ? nullptr : &it->second;
 }
 
-}  // namespace game
+} // namespace game

@@ -39,4 +39,4 @@ private:
     std::unordered_map<std::string, std::string, Hash, std::equal_to<>> _entries;
 };
 
-}  // namespace game
+} // namespace game

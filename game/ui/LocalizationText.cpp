@@ -35,4 +35,4 @@ void LocalizationText::Text(std::string_view text, engine::Color color) {
     widget->text.assign(text);
 }
 
-}  // namespace game
+} // namespace game

@@ -36,4 +36,4 @@ private:
     engine::Color _currentColor = engine::Color::white();
 };
 
-}  // namespace game
+} // namespace game

@@ -13,4 +13,4 @@ public:
     STRIKE_REFLECT(SettingsButton, engine::Component) { r.Method("OnClick", &SettingsButton::OnClick); }
 };
 
-}  // namespace game
+} // namespace game

@@ -20,4 +20,4 @@ void RegisterUITypes() {
     registry.Register<SettingsButton>();
 }
 
-}  // namespace game
+} // namespace game

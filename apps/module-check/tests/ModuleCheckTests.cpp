@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace modulecheck {
 namespace {
@@ -55,13 +55,27 @@ const std::string kGraph =
     "link app game_flow\n";
 
 const std::vector<std::string> kFiles = {
-    "engine/core/Object.cpp",      "engine/core/Object.h",          "engine/core/tests/ObjectTests.cpp",
-    "engine/core/tests/AllocTests.cpp", "engine/core/tests/Recorder.h", "engine/physics/Body.cpp",
-    "engine/physics/Body.h",       "engine/render/Mesh.cpp",        "engine/render/Mesh.h",
-    "engine/render/Camera.cpp",    "engine/render/RenderTypes.h",   "engine/render/Backend.cpp",
-    "engine/render/Backend.h",     "kits/ads/Ads.cpp",              "kits/ads/Ads.h",
-    "game/ui/Hud.cpp",             "game/ui/Hud.h",                 "game/flow/LevelChanger.cpp",
-    "game/flow/LevelChanger.h",    "apps/app/main.cpp",             "apps/app/App.h",
+    "engine/core/Object.cpp",
+    "engine/core/Object.h",
+    "engine/core/tests/ObjectTests.cpp",
+    "engine/core/tests/AllocTests.cpp",
+    "engine/core/tests/Recorder.h",
+    "engine/physics/Body.cpp",
+    "engine/physics/Body.h",
+    "engine/render/Mesh.cpp",
+    "engine/render/Mesh.h",
+    "engine/render/Camera.cpp",
+    "engine/render/RenderTypes.h",
+    "engine/render/Backend.cpp",
+    "engine/render/Backend.h",
+    "kits/ads/Ads.cpp",
+    "kits/ads/Ads.h",
+    "game/ui/Hud.cpp",
+    "game/ui/Hud.h",
+    "game/flow/LevelChanger.cpp",
+    "game/flow/LevelChanger.h",
+    "apps/app/main.cpp",
+    "apps/app/App.h",
 };
 
 using Files = std::vector<std::pair<std::string, std::string>>;
@@ -71,8 +85,8 @@ class Tree {
 public:
     explicit Tree(const Files& files) {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("module_check_") + std::to_string(::getpid()) + "_" +
-                           test->test_suite_name() + "_" + test->name();
+        std::string name = std::string("module_check_") + std::to_string(::getpid()) + "_" + test->test_suite_name() +
+                           "_" + test->name();
         std::replace(name.begin(), name.end(), '/', '_');
         root_ = fs::temp_directory_path() / name;
         fs::remove_all(root_);
@@ -130,24 +144,29 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"game/flow/LevelChanger.cpp",
                    "#include \"game/flow/LevelChanger.h\"\n#include \"game/ui/Hud.h\"\n"
                    "#include \"kits/ads/Ads.h\"\n#include \"engine/core/Object.h\"\n#include <vector>\n"}},
-                 "", {}},
+                 "",
+                 {}},
         TreeCase{"test_support_shared_by_the_folders_programs",
                  {{"engine/core/tests/ObjectTests.cpp", "#include \"engine/core/tests/Recorder.h\"\n"},
                   {"engine/core/tests/AllocTests.cpp", "#include \"engine/core/tests/Recorder.h\"\n"}},
-                 "", {}},
+                 "",
+                 {}},
         TreeCase{"third_party_inside_its_wrapper",
                  {{"engine/physics/Body.cpp", "#include <btBulletDynamicsCommon.h>\n#include <BulletCollision/B.h>\n"},
                   {"engine/render/Backend.cpp", "#include <epoxy/gl.h>\n"},
                   {"engine/core/tests/ObjectTests.cpp", "#include <gtest/gtest.h>\n"}},
-                 "", {}},
+                 "",
+                 {}},
         TreeCase{"commented_out_include",
                  {{"engine/core/Object.cpp", "// #include \"game/ui/Hud.h\"\nconst char* s = \"#include <SDL.h>\";\n"}},
-                 "", {}},
+                 "",
+                 {}},
         // Folders this configuration does not build (benchmarks switched off): nothing to own them.
         TreeCase{"files_no_target_builds_here",
                  {{"bench/ui_bench.cpp", "#include \"game/flow/LevelChanger.h\"\n#include <benchmark/benchmark.h>\n"},
                   {"bench/BenchSupport.h", "#include \"game/ui/Hud.h\"\n"}},
-                 "", {}}),
+                 "",
+                 {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,11 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"game/ui/Hud.cpp", "\n  #  include <game/flow/LevelChanger.h>\n"}},
                  "",
                  {"game/ui/Hud.cpp:2: includes game/flow/LevelChanger.h of game_flow, which game_ui does not link"}},
-        TreeCase{"header_goes_with_its_cpp_else_with_the_folders_biggest_target",
-                 {{"game/ui/Hud.cpp", "#include \"engine/render/Backend.h\"\n#include \"engine/render/RenderTypes.h\"\n"}},
-                 "",
-                 {"game/ui/Hud.cpp:1: includes engine/render/Backend.h of engine_render_gl, which game_ui does not link",
-                  "game/ui/Hud.cpp:2: includes engine/render/RenderTypes.h of engine_render, which game_ui does not link"}},
+        TreeCase{
+            "header_goes_with_its_cpp_else_with_the_folders_biggest_target",
+            {{"game/ui/Hud.cpp", "#include \"engine/render/Backend.h\"\n#include \"engine/render/RenderTypes.h\"\n"}},
+            "",
+            {"game/ui/Hud.cpp:1: includes engine/render/Backend.h of engine_render_gl, which game_ui does not link",
+             "game/ui/Hud.cpp:2: includes engine/render/RenderTypes.h of engine_render, which game_ui does not link"}},
         TreeCase{"header_of_a_target_without_sources",
                  {{"game/ui/Hud.cpp", "#include \"game/core/Events.h\"\n"}, {"game/core/Events.h", "\n"}},
                  "target game_core INTERFACE_LIBRARY /original/game/core\n",
@@ -254,13 +274,21 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Cycles, TreeCheckTest,
     ::testing::Values(
-        TreeCase{"two_targets", {}, "link game_ui game_flow\n",
+        TreeCase{"two_targets",
+                 {},
+                 "link game_ui game_flow\n",
                  {"cycle in the link graph: game_flow -> game_ui -> game_flow"}},
-        TreeCase{"three_targets", {}, "link kits_ads game_flow\n",
+        TreeCase{"three_targets",
+                 {},
+                 "link kits_ads game_flow\n",
                  {"cycle in the link graph: game_flow -> game_ui -> kits_ads -> game_flow"}},
-        TreeCase{"target_links_itself", {}, "link engine_core engine_core\n",
+        TreeCase{"target_links_itself",
+                 {},
+                 "link engine_core engine_core\n",
                  {"cycle in the link graph: engine_core -> engine_core"}},
-        TreeCase{"two_separate_cycles", {}, "link game_ui game_flow\nlink engine_render engine_render_gl\n",
+        TreeCase{"two_separate_cycles",
+                 {},
+                 "link game_ui game_flow\nlink engine_render engine_render_gl\n",
                  {"cycle in the link graph: engine_render -> engine_render_gl -> engine_render",
                   "cycle in the link graph: game_flow -> game_ui -> game_flow"}},
         // Names of external libraries are leaves, even when spelled like a project target's.
@@ -326,7 +354,8 @@ TEST_F(CommandLineTest, MalformedGraphsExitTwoNamingTheLine) {
         {"target a STATIC_LIBRARY /original/a\n", "graph.txt:1: not a module graph"},
         {"strike-module-graph 1\n", "graph.txt: no root line"},
         {"strike-module-graph 1\nroot original\n", "graph.txt:2: root \"original\" is not an absolute path"},
-        {"strike-module-graph 1\ntarget a STATIC_LIBRARY /original/a\n", "graph.txt:2: a target line before the root line"},
+        {"strike-module-graph 1\ntarget a STATIC_LIBRARY /original/a\n",
+         "graph.txt:2: a target line before the root line"},
         {head + "root /other\n", "graph.txt:3: a second root line"},
         {head + "target a STATIC_LIBRARY\n", "graph.txt:3: a target line needs NAME TYPE SOURCE_DIR"},
         {head + "target a STATIC_LIBRARY a\n", "graph.txt:3: source dir \"a\" is not an absolute path"},
@@ -343,5 +372,5 @@ TEST_F(CommandLineTest, MalformedGraphsExitTwoNamingTheLine) {
     }
 }
 
-}  // namespace
-}  // namespace modulecheck
+} // namespace
+} // namespace modulecheck

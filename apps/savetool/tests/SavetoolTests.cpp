@@ -23,7 +23,9 @@ void Spit(const fs::path& path, const std::string& text) {
     out << text;
 }
 
-fs::path Golden(const std::string& name) { return fs::path(STRIKE_SOURCE_DIR) / "game/persistence/tests/golden" / name; }
+fs::path Golden(const std::string& name) {
+    return fs::path(STRIKE_SOURCE_DIR) / "game/persistence/tests/golden" / name;
+}
 
 std::string Quote(const std::string& s) {
     std::string q = "'";
@@ -60,23 +62,30 @@ protected:
     fs::path dir_;
 };
 
-const char* kCanonical[] = {"LevelSaves", "LevelSaves_empty", "LevelSaves_absent", "EpisodeData", "EpisodeData_fresh",
-                            "GlobalPlayerSettingsData", "GlobalPlayerSettingsData_nolayout", "PlayerInventory",
+const char* kCanonical[] = {"LevelSaves",
+                            "LevelSaves_empty",
+                            "LevelSaves_absent",
+                            "EpisodeData",
+                            "EpisodeData_fresh",
+                            "GlobalPlayerSettingsData",
+                            "GlobalPlayerSettingsData_nolayout",
+                            "PlayerInventory",
                             "PlayerInventory_full"};
 
 TEST_F(SavetoolTest, HelpDocumentsTheCommandsAndTheJsonForm) {
     for (const char* flag : {"--help", "-h"}) {
         Result r = Run({flag});
         EXPECT_EQ(r.status, 0);
-        for (const char* fragment : {"dump FILE", "write JSON OUT", "check DIR", "\"m_Value0\"", "[key, value]", "null",
-                                     "shortest text"})
+        for (const char* fragment :
+             {"dump FILE", "write JSON OUT", "check DIR", "\"m_Value0\"", "[key, value]", "null", "shortest text"})
             EXPECT_NE(r.out.find(fragment), std::string::npos) << fragment;
     }
 }
 
 TEST_F(SavetoolTest, WrongArgumentsPrintUsageAndExitTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {}, {"dump"}, {"dump", "a", "b"}, {"write", "a"}, {"check"}, {"check", "a", "b"}, {"frobnicate", "x"}, {"--version"}};
+        {},           {"dump"}, {"dump", "a", "b"}, {"write", "a"}, {"check"}, {"check", "a", "b"}, {"frobnicate", "x"},
+        {"--version"}};
     for (const auto& args : cases) {
         Result r = Run(args);
         EXPECT_EQ(r.status, 2) << args.size();
@@ -136,7 +145,8 @@ TEST_F(SavetoolTest, JsonInAnyLayoutAndEveryRecordTypeComesBack) {
     Spit(dir_ / "in.json", records[2]);
     Run({"write", (dir_ / "in.json").string(), (dir_ / "a.sdf").string()});
     std::string text = Run({"dump", (dir_ / "a.sdf").string()}).out;
-    for (const char* fragment : {"\"x\": 0.1,", "\"y\": -0.0,", "\"z\": 1e+30", "\"NaN\"", "\"-Infinity\"", "-2147483648"})
+    for (const char* fragment :
+         {"\"x\": 0.1,", "\"y\": -0.0,", "\"z\": 1e+30", "\"NaN\"", "\"-Infinity\"", "-2147483648"})
         EXPECT_NE(text.find(fragment), std::string::npos) << fragment << "\n" << text;
 
     // Read straight to float32: rounded through a double first, this text would land on a tie and go down to 1.
@@ -158,7 +168,8 @@ TEST_F(SavetoolTest, BadJsonIsRefusedWithItsPlaceAndWritesNothing) {
         {"{\"type\": ", "parse error"},
         {R"({"type": "Nope", "value": {}})", "\"Nope\" is not a save record type"},
         {R"({"value": {}})", "expected {\"type\""},
-        {R"({"type": "Guid", "value": {"m_Value0": 1, "m_Value1": 2, "m_Value2": 3}})", "value: member \"m_Value3\" is missing"},
+        {R"({"type": "Guid", "value": {"m_Value0": 1, "m_Value1": 2, "m_Value2": 3}})",
+         "value: member \"m_Value3\" is missing"},
         {R"({"type": "Guid", "value": {"m_Value0": 1, "m_Value1": 2, "m_Value2": 3, "m_Value3": 4, "m_Value4": 5}})",
          "value: unknown member \"m_Value4\""},
         {R"({"type": "Guid", "value": {"m_Value0": -1, "m_Value1": 2, "m_Value2": 3, "m_Value3": 4}})",
@@ -169,7 +180,8 @@ TEST_F(SavetoolTest, BadJsonIsRefusedWithItsPlaceAndWritesNothing) {
          "value.OpenedLevels[1][0]: the key appears twice"},
         {R"({"type": "LevelSaves", "value": {"OpenedLevels": [[)" + guid + ", 1.5]]}}",
          "value.OpenedLevels[0][1]: expected a 32-bit signed integer"},
-        {R"({"type": "LevelSaves", "value": {"OpenedLevels": [[)" + guid + "]]}}", "value.OpenedLevels[0]: expected a [key, value] pair"},
+        {R"({"type": "LevelSaves", "value": {"OpenedLevels": [[)" + guid + "]]}}",
+         "value.OpenedLevels[0]: expected a [key, value] pair"},
         {R"({"type": "ChangableObjectData", "value": {"ID": "nope", "State": true}})", "value.ID: expected a UUID"},
         {R"({"type": "ChangableObjectData", "value": {"ID": "00112233-4455-6677-8899-aabbccddeeff", "State": 1}})",
          "value.State: expected true or false"},
@@ -221,11 +233,12 @@ TEST_F(SavetoolTest, CheckReportsEveryFileOfADataDirectory) {
     Result bad = Run({"check", data.string()});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.out.find("damaged 0000000A 00000000 000000FF 00001000.sdf: at byte "), std::string::npos) << bad.out;
-    EXPECT_NE(bad.out.find("damaged AllPlayerData.sdf: holds a LevelSaves, the game reads a PlayerInventory"), std::string::npos)
+    EXPECT_NE(bad.out.find("damaged AllPlayerData.sdf: holds a LevelSaves, the game reads a PlayerInventory"),
+              std::string::npos)
         << bad.out;
     EXPECT_NE(bad.out.find("ok LevelsSystem.sdf"), std::string::npos);
 
     EXPECT_EQ(Run({"check", (dir_ / "absent").string()}).status, 1);
 }
 
-}  // namespace
+} // namespace

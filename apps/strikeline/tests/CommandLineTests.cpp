@@ -15,11 +15,14 @@ ParseResult Parse(std::vector<std::string> args, Options& o, std::string& error)
 TEST(CommandLineTest, ReadsEveryOption) {
     Options o;
     std::string error;
-    ASSERT_EQ(Parse({"--headless", "--data-dir", "/tmp/d", "--content=/c", "--language", "RU", "--touch", "--frames", "30",
-                     "--dt", "0.02", "--seed", "4294967295", "--width", "800", "--height=600", "--safe-area", "10,20,700,500",
-                     "--script", "s.txt", "--render-scale", "0.5"},
-                    o, error),
-              ParseResult::Run)
+    ASSERT_EQ(
+        Parse(
+            {"--headless", "--data-dir",   "/tmp/d",      "--content=/c",  "--language", "RU",         "--touch",
+             "--frames",   "30",           "--dt",        "0.02",          "--seed",     "4294967295", "--width",
+             "800",        "--height=600", "--safe-area", "10,20,700,500", "--script",   "s.txt",      "--render-scale",
+             "0.5"},
+            o, error),
+        ParseResult::Run)
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -37,7 +40,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_FLOAT_EQ(o.renderScale, 0.5f);
 
     Options shot;
-    ASSERT_EQ(Parse({"--screenshot", "a.png", "--screenshot-frame", "5", "--fullscreen"}, shot, error), ParseResult::Run);
+    ASSERT_EQ(Parse({"--screenshot", "a.png", "--screenshot-frame", "5", "--fullscreen"}, shot, error),
+              ParseResult::Run);
     EXPECT_EQ(shot.screenshot, "a.png");
     EXPECT_EQ(shot.screenshotFrame, 5);
     EXPECT_TRUE(shot.fullscreen);

@@ -2,8 +2,8 @@
 #include "apps/strikeline/Game.h"
 
 #include "engine/content/AssetDatabase.h"
-#include "engine/core/testing/AllocationCounter.h"
 #include "engine/core/World.h"
+#include "engine/core/testing/AllocationCounter.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -37,7 +37,7 @@ void CountSettledFrames(const char* name, Prepare prepare, Check check) {
         for (int i = 0; i < 180; ++i) host.Frame();
 
         engine::testing::AllocationScope scope;
-        for (int i = 0; i < 600; ++i) host.Frame();  // ten seconds: ten timer ticks
+        for (int i = 0; i < 600; ++i) host.Frame(); // ten seconds: ten timer ticks
         EXPECT_EQ(scope.count(), 0u);
         check(host.world());
     }
@@ -50,7 +50,7 @@ TEST(MenuFrameAllocationTest, AWaitingMenuAllocatesNothingPerFrame) {
     CountSettledFrames(
         "strikeline-menu-alloc",
         [] {
-            game::PlayerInventory profile;  // the tutorial is over: the menu waits
+            game::PlayerInventory profile; // the tutorial is over: the menu waits
             ASSERT_TRUE(game::SaveSystem<game::PlayerInventory>::Save("AllPlayerData", profile));
             game::LevelSaves levels;
             levels.OpenedLevels.emplace();
@@ -61,7 +61,7 @@ TEST(MenuFrameAllocationTest, AWaitingMenuAllocatesNothingPerFrame) {
 
 TEST(MenuFrameAllocationTest, ALevelOnTopOfTheMenuAllocatesNothingPerFrame) {
     CountSettledFrames(
-        "strikeline-level-alloc", [] {},  // a first start: the tutorial's level loads over the menu
+        "strikeline-level-alloc", [] {}, // a first start: the tutorial's level loads over the menu
         [](engine::World& world) { EXPECT_NE(world.scenes().GetSceneByName("Tutorial1"), nullptr); });
 }
 

@@ -6,8 +6,8 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/input/InputBindingLoader.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/input/InputBindingLoader.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Text.h"
@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 using namespace strikeline;
 
@@ -28,12 +28,13 @@ class ScriptRunnerTest : public ::testing::Test {
 protected:
     ScriptRunnerTest() : db(STRIKE_CONTENT_DIR) {
         RegisterTypes();
-        dataDir = (std::filesystem::temp_directory_path() / ("strikeline-runner-" + std::to_string(::getpid()))).string();
+        dataDir =
+            (std::filesystem::temp_directory_path() / ("strikeline-runner-" + std::to_string(::getpid()))).string();
         engine::Platform::SetPersistentDataPath(dataDir);
         host = std::make_unique<engine::HeadlessHost>();
         std::string error;
-        EXPECT_TRUE(engine::InputBindingLoader::LoadFile(std::string(STRIKE_CONTENT_DIR) + "/input/default_bindings.json",
-                                                         host->input(), error))
+        EXPECT_TRUE(engine::InputBindingLoader::LoadFile(
+            std::string(STRIKE_CONTENT_DIR) + "/input/default_bindings.json", host->input(), error))
             << error;
         host->world().scenes().SetBuildList(DemoSceneList(db));
         EXPECT_NE(host->world().scenes().LoadScene(0), nullptr);
@@ -85,21 +86,25 @@ TEST_F(ScriptRunnerTest, EachLoggedEventMatchesOneExpectation) {
     Analytics::LogEvent("level_start_1");
     Analytics::LogEvent("death");
     Analytics::LogEvent("level_start_1");
-    const std::string failure = Run(
-        "expect-event level_start_1\n"
-        "expect-event death\n"
-        "expect-event level_start_1\n"
-        "expect-event death\n",
-        ScriptRunner::Status::Failed);
-    EXPECT_EQ(failure, "test.txt line 4: expect-event \"death\": not logged within 10 s (logged since the last "
-                       "match: nothing)");
+    const std::string failure =
+        Run("expect-event level_start_1\n"
+            "expect-event death\n"
+            "expect-event level_start_1\n"
+            "expect-event death\n",
+            ScriptRunner::Status::Failed);
+    EXPECT_EQ(failure,
+              "test.txt line 4: expect-event \"death\": not logged within 10 s (logged since the last "
+              "match: nothing)");
 }
 
 TEST_F(ScriptRunnerTest, WaitingExpectationsGiveUpAfterTenGameSeconds) {
     const double start = engine::Time::timeAsDouble();
-    const std::string failure = Run("frames 1\nexpect-text Demo:/Canvas/Panel/Button/Label Clicked 9", ScriptRunner::Status::Failed);
+    const std::string failure =
+        Run("frames 1\nexpect-text Demo:/Canvas/Panel/Button/Label Clicked 9", ScriptRunner::Status::Failed);
     EXPECT_NEAR(engine::Time::timeAsDouble() - start, 10 + 1.0 / 60, 0.02);
-    EXPECT_EQ(failure, "test.txt line 2: expect-text Demo:/Canvas/Panel/Button/Label: shows \"Click me\", expected \"Clicked 9\"");
+    EXPECT_EQ(
+        failure,
+        "test.txt line 2: expect-text Demo:/Canvas/Panel/Button/Label: shows \"Click me\", expected \"Clicked 9\"");
 }
 
 TEST_F(ScriptRunnerTest, CommandsThatCannotWorkFailNamingTheirLine) {
@@ -114,7 +119,8 @@ TEST_F(ScriptRunnerTest, CommandsThatCannotWorkFailNamingTheirLine) {
         {"expect-inactive Demo:/Props/Spinner", "line 1: expect-inactive Demo:/Props/Spinner: it is active"},
         {"expect-active Demo:/Props/Ghost", "line 1: expect-active Demo:/Props/Ghost: no such object"},
         {"press Player/Teleport", "line 1: press Player/Teleport: no such input action"},
-        {"expect-file ../etc/passwd", "line 1: expect-file \"../etc/passwd\": not a file name inside the data directory"},
+        {"expect-file ../etc/passwd",
+         "line 1: expect-file \"../etc/passwd\": not a file name inside the data directory"},
         {"expect-file AllPlayerData.sdf", "line 1: expect-file \"AllPlayerData.sdf\": no such file"},
         {"expect-text \"Demo:/Canvas/Panel/Button/Label Clicked\" Clicked",
          "line 1: expect-text Demo:/Canvas/Panel/Button/Label Clicked: the text is not shown"},

@@ -47,14 +47,17 @@ TEST(AnimationAllocationTest, SteadyStateFramesAllocateNothing) {
 
     AnimationEvent say = Ev(0.1f, "Say");
     say.stringParameter = "a text longer than any small string buffer";
-    AnimatorState walk = State("Walk", 0.5f, true, {Ev(0.25f, "Step"), say},
-                               {When("Idle", {Cond(Mode::Less, "Movement", 0.1f)}, 0.2f)});
+    AnimatorState walk =
+        State("Walk", 0.5f, true, {Ev(0.25f, "Step"), say}, {When("Idle", {Cond(Mode::Less, "Movement", 0.1f)}, 0.2f)});
     walk.clip.curves = {Curve("Arms", TransformProperty::LocalPosition, AnimationCurve::Linear(0, 0, 0.5f, 1)),
                         Curve("Arms", TransformProperty::LocalRotation, AnimationCurve::Linear(0, 0, 0.5f, 30))};
     AnimatorController c;
     c.parameters = {Param("Movement", Type::Float), Param("Aim", Type::Bool)};
-    c.layers = {Layer("Base", {State("Idle", 1, true, {Ev(0.5f, "Step")}, {When("Walk", {Cond(Mode::Greater, "Movement", 0.1f)}, 0.2f)}), walk}),
-                Layer("Overlay", {State("Default", 1, true), State("Fire", 0.25f, false, {Ev(0, "Step")}, {ExitTo("Default", 0.05f)})})};
+    c.layers = {Layer("Base", {State("Idle", 1, true, {Ev(0.5f, "Step")},
+                                     {When("Walk", {Cond(Mode::Greater, "Movement", 0.1f)}, 0.2f)}),
+                               walk}),
+                Layer("Overlay", {State("Default", 1, true),
+                                  State("Fire", 0.25f, false, {Ev(0, "Step")}, {ExitTo("Default", 0.05f)})})};
     Prepared(c);
 
     AnimationClip door;
@@ -77,13 +80,13 @@ TEST(AnimationAllocationTest, SteadyStateFramesAllocateNothing) {
         box->clip = &door;
         box->gameObject()->AddComponent<Listener>();
     }
-    w.RunFrames(240);  // warm up: bindings, type lookups, argument buffers
+    w.RunFrames(240); // warm up: bindings, type lookups, argument buffers
 
     const int before = character->steps;
     AllocationScope scope;
     w.RunFrames(600);
     EXPECT_EQ(scope.count(), 0u);
-    EXPECT_GT(character->steps, before + 20);  // events, blends and curves really ran
+    EXPECT_GT(character->steps, before + 20); // events, blends and curves really ran
     EXPECT_EQ(character->last, say.stringParameter);
 }
 

@@ -25,7 +25,8 @@ protected:
         content::TypeRegistry::Get().Register<DoorEvents>();
         open.SetAssetPath("assets/doors/Open");
         open.length = 1;
-        open.curves = {Curve("Leaf", TransformProperty::LocalRotation, std::nullopt, AnimationCurve::Linear(0, 0, 1, 90))};
+        open.curves = {
+            Curve("Leaf", TransformProperty::LocalRotation, std::nullopt, AnimationCurve::Linear(0, 0, 1, 90))};
         open.events = {Ev(1, "Opened")};
         wobble.name = "Wobble";
         wobble.length = 0.5f;
@@ -79,7 +80,7 @@ TEST_F(AnimationTest, PlayRewindsToTheStart) {
     w.RunFor(0.25f);
     EXPECT_NEAR(LeafAngle(), 22.5f, 1);
     w.RunFor(1);
-    EXPECT_EQ(events->opened, 1);  // the first run was cut short before its end event
+    EXPECT_EQ(events->opened, 1); // the first run was cut short before its end event
 }
 
 TEST_F(AnimationTest, PlayByNameLoopsUntilStopped) {

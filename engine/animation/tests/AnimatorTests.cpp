@@ -70,7 +70,7 @@ protected:
     }
     void Use(AnimatorController& c) { animator->runtimeAnimatorController = &Prepared(c); }
 
-    AnimatorController controller;  // assets outlive the world, as the asset database does
+    AnimatorController controller; // assets outlive the world, as the asset database does
     HeadlessWorld w;
     GameObject* go = nullptr;
     Animator* animator = nullptr;
@@ -101,22 +101,21 @@ TEST_P(AnimatorEventTiming, RaisedOncePerCrossing) {
     EXPECT_EQ(receiver->Count("Hit"), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnimatorEventTiming,
-    ::testing::Values(EventCase{"EveryFrame", false, 1, 0.5f, 1 / 60.f, 120, 1, 1, 1},
-                      EventCase{"LongFrameSkipsPast", false, 1, 0.5f, 0.9f, 1, 1, 1, 1},
-                      EventCase{"LongFramesAfterwards", false, 1, 0.5f, 0.9f, 4, 1, 1, 1},
-                      EventCase{"AtTheStart", false, 1, 0, 1 / 60.f, 30, 1, 1, 1},
-                      EventCase{"AtTheEnd", false, 1, 1, 1 / 60.f, 120, 1, 1, 1},
-                      EventCase{"EveryLap", true, 0.5f, 0.25f, 1 / 60.f, 150, 1, 1, 5},
-                      EventCase{"SeveralLapsInOneFrame", true, 0.2f, 0.1f, 0.5f, 4, 1, 1, 10},
-                      EventCase{"AtTheLoopEnd", true, 0.5f, 0.5f, 1 / 60.f, 50, 1, 1, 1},
-                      EventCase{"AtTheLoopEndTwice", true, 0.5f, 0.5f, 1 / 60.f, 80, 1, 1, 2},
-                      EventCase{"AtTheLoopStartEveryLap", true, 0.5f, 0, 1 / 60.f, 80, 1, 1, 3},
-                      EventCase{"DoubleSpeed", true, 0.5f, 0.25f, 1 / 60.f, 60, 1, 2, 4},
-                      EventCase{"TimeScaleZero", false, 1, 0.5f, 1 / 60.f, 120, 0, 1, 0},
-                      EventCase{"SpeedZero", true, 0.5f, 0.25f, 1 / 60.f, 120, 1, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnimatorEventTiming,
+                         ::testing::Values(EventCase{"EveryFrame", false, 1, 0.5f, 1 / 60.f, 120, 1, 1, 1},
+                                           EventCase{"LongFrameSkipsPast", false, 1, 0.5f, 0.9f, 1, 1, 1, 1},
+                                           EventCase{"LongFramesAfterwards", false, 1, 0.5f, 0.9f, 4, 1, 1, 1},
+                                           EventCase{"AtTheStart", false, 1, 0, 1 / 60.f, 30, 1, 1, 1},
+                                           EventCase{"AtTheEnd", false, 1, 1, 1 / 60.f, 120, 1, 1, 1},
+                                           EventCase{"EveryLap", true, 0.5f, 0.25f, 1 / 60.f, 150, 1, 1, 5},
+                                           EventCase{"SeveralLapsInOneFrame", true, 0.2f, 0.1f, 0.5f, 4, 1, 1, 10},
+                                           EventCase{"AtTheLoopEnd", true, 0.5f, 0.5f, 1 / 60.f, 50, 1, 1, 1},
+                                           EventCase{"AtTheLoopEndTwice", true, 0.5f, 0.5f, 1 / 60.f, 80, 1, 1, 2},
+                                           EventCase{"AtTheLoopStartEveryLap", true, 0.5f, 0, 1 / 60.f, 80, 1, 1, 3},
+                                           EventCase{"DoubleSpeed", true, 0.5f, 0.25f, 1 / 60.f, 60, 1, 2, 4},
+                                           EventCase{"TimeScaleZero", false, 1, 0.5f, 1 / 60.f, 120, 0, 1, 0},
+                                           EventCase{"SpeedZero", true, 0.5f, 0.25f, 1 / 60.f, 120, 1, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorTest, PauseHoldsPlaybackAndResumesWithoutRepeats) {
     controller.layers = {Layer("Base", {State("Clip", 1, false, {Ev(0.5f, "Hit")})})};
@@ -141,8 +140,8 @@ TEST_F(AnimatorTest, EventsPassTheArgumentTheMethodTakesToEveryReceiver) {
     f.floatParameter = 2.5f;
     AnimationEvent s = Ev(0.3f, "HitString");
     s.stringParameter = "a string longer than the small buffer";
-    controller.layers = {Layer("Base", {State("Clip", 1, false,
-                                               {Ev(0.1f, "HitInt", 7), f, s, Ev(0.4f, "HitBool", 1), Ev(0.5f, "Hit")})})};
+    controller.layers = {Layer(
+        "Base", {State("Clip", 1, false, {Ev(0.1f, "HitInt", 7), f, s, Ev(0.4f, "HitBool", 1), Ev(0.5f, "Hit")})})};
     Use(controller);
     w.RunFor(0.6f);
     ASSERT_EQ(receiver->calls.size(), 5u);
@@ -190,7 +189,8 @@ struct Chainer : Component {
 TEST_F(AnimatorTest, HandlersMayPlayOtherStatesWhileEventsAreSent) {
     content::TypeRegistry::Get().Register<Chainer>();
     go->AddComponent<Chainer>();
-    controller.layers = {Layer("Base", {State("A", 1, false, {Ev(0.1f, "Next")}), State("B", 1, false, {Ev(0, "Hit")})})};
+    controller.layers = {
+        Layer("Base", {State("A", 1, false, {Ev(0.1f, "Next")}), State("B", 1, false, {Ev(0, "Hit")})})};
     Use(controller);
     w.RunFor(0.2f);
     EXPECT_TRUE(animator->IsInState(0, "B"));
@@ -252,38 +252,38 @@ class AnimatorConditions : public AnimatorTest, public ::testing::WithParamInter
 TEST_P(AnimatorConditions, DecideTheTransition) {
     const ConditionCase& c = GetParam();
     controller.parameters = {Param("P", c.type)};
-    controller.layers = {Layer("Base", {State("From", 1, true, {}, {When("To", {Cond(c.mode, "P", c.threshold)})}),
-                                        State("To", 1, true)})};
+    controller.layers = {Layer(
+        "Base", {State("From", 1, true, {}, {When("To", {Cond(c.mode, "P", c.threshold)})}), State("To", 1, true)})};
     Use(controller);
     switch (c.type) {
-        case Type::Bool: animator->SetBool("P", c.value != 0); break;
-        case Type::Int: animator->SetInteger("P", static_cast<int>(c.value)); break;
-        case Type::Float: animator->SetFloat("P", c.value); break;
-        case Type::Trigger:
-            if (c.value != 0) animator->SetTrigger("P");
-            break;
+    case Type::Bool: animator->SetBool("P", c.value != 0); break;
+    case Type::Int: animator->SetInteger("P", static_cast<int>(c.value)); break;
+    case Type::Float: animator->SetFloat("P", c.value); break;
+    case Type::Trigger:
+        if (c.value != 0) animator->SetTrigger("P");
+        break;
     }
     w.Step();
     EXPECT_EQ(animator->IsInState(0, "To"), c.taken);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, AnimatorConditions,
-    ::testing::Values(ConditionCase{"BoolSet", Type::Bool, Mode::If, 1, 0, true},
-                      ConditionCase{"BoolClear", Type::Bool, Mode::If, 0, 0, false},
-                      ConditionCase{"BoolNotSet", Type::Bool, Mode::IfNot, 0, 0, true},
-                      ConditionCase{"IntEquals", Type::Int, Mode::Equals, 2, 2, true},
-                      ConditionCase{"IntNotEquals", Type::Int, Mode::Equals, 3, 2, false},
-                      ConditionCase{"IntGreater", Type::Int, Mode::Greater, 3, 2, true},
-                      ConditionCase{"IntNotGreater", Type::Int, Mode::Greater, 2, 2, false},
-                      ConditionCase{"IntLess", Type::Int, Mode::Less, 1, 2, true},
-                      ConditionCase{"IntNotEqual", Type::Int, Mode::NotEqual, 1, 2, true},
-                      ConditionCase{"FloatGreater", Type::Float, Mode::Greater, 0.6f, 0.5f, true},
-                      ConditionCase{"FloatNotGreater", Type::Float, Mode::Greater, 0.5f, 0.5f, false},
-                      ConditionCase{"FloatLess", Type::Float, Mode::Less, 0.4f, 0.5f, true},
-                      ConditionCase{"TriggerSet", Type::Trigger, Mode::If, 1, 0, true},
-                      ConditionCase{"TriggerNotSet", Type::Trigger, Mode::If, 0, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, AnimatorConditions,
+                         ::testing::Values(ConditionCase{"BoolSet", Type::Bool, Mode::If, 1, 0, true},
+                                           ConditionCase{"BoolClear", Type::Bool, Mode::If, 0, 0, false},
+                                           ConditionCase{"BoolNotSet", Type::Bool, Mode::IfNot, 0, 0, true},
+                                           ConditionCase{"IntEquals", Type::Int, Mode::Equals, 2, 2, true},
+                                           ConditionCase{"IntNotEquals", Type::Int, Mode::Equals, 3, 2, false},
+                                           ConditionCase{"IntGreater", Type::Int, Mode::Greater, 3, 2, true},
+                                           ConditionCase{"IntNotGreater", Type::Int, Mode::Greater, 2, 2, false},
+                                           ConditionCase{"IntLess", Type::Int, Mode::Less, 1, 2, true},
+                                           ConditionCase{"IntNotEqual", Type::Int, Mode::NotEqual, 1, 2, true},
+                                           ConditionCase{"FloatGreater", Type::Float, Mode::Greater, 0.6f, 0.5f, true},
+                                           ConditionCase{"FloatNotGreater", Type::Float, Mode::Greater, 0.5f, 0.5f,
+                                                         false},
+                                           ConditionCase{"FloatLess", Type::Float, Mode::Less, 0.4f, 0.5f, true},
+                                           ConditionCase{"TriggerSet", Type::Trigger, Mode::If, 1, 0, true},
+                                           ConditionCase{"TriggerNotSet", Type::Trigger, Mode::If, 0, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorTest, TakingATransitionConsumesItsTrigger) {
     controller.parameters = {Param("Fire", Type::Trigger)};
@@ -302,13 +302,14 @@ TEST_F(AnimatorTest, TakingATransitionConsumesItsTrigger) {
 
 TEST_F(AnimatorTest, LoopingExitTimeWaitsForItsConditionAtALapEnd) {
     controller.parameters = {Param("Reloading", Type::Bool, 1)};
-    controller.layers = {Layer("Actions", {State("Insert", 0.5f, true, {}, {ExitTo("Close", 0, 1, {Cond(Mode::IfNot, "Reloading")})}),
-                                           State("Close", 1, false)})};
+    controller.layers = {
+        Layer("Actions", {State("Insert", 0.5f, true, {}, {ExitTo("Close", 0, 1, {Cond(Mode::IfNot, "Reloading")})}),
+                          State("Close", 1, false)})};
     Use(controller);
     w.RunFor(1.1f);
     EXPECT_TRUE(animator->IsInState(0, "Insert"));
     animator->SetBool("Reloading", false);
-    w.RunFor(0.3f);  // still inside the third lap
+    w.RunFor(0.3f); // still inside the third lap
     EXPECT_TRUE(animator->IsInState(0, "Insert"));
     w.RunFor(0.2f);
     EXPECT_TRUE(animator->IsInState(0, "Close"));
@@ -350,7 +351,7 @@ TEST_F(AnimatorTest, PlayFromTheStartRestartsTheClip) {
     animator->Play("Reload", actions, 0);
     w.RunFor(1.5f);
     EXPECT_EQ(receiver->calls.size(), 2u);
-    animator->Play("Reload");  // already playing: carries on
+    animator->Play("Reload"); // already playing: carries on
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(actions).normalizedTime, 0.75f, 1e-3);
     animator->Play("Reload", actions, 0);
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(actions).normalizedTime, 0);
@@ -370,7 +371,7 @@ TEST_F(AnimatorTest, UnknownNamesAreLoggedOnceAndChangeNothing) {
     animator->Play("Idle", 5);
     animator->SetFloat("Missing", 1);
     animator->SetFloat("Missing", 2);
-    EXPECT_FALSE(animator->GetBool("Speed"));  // wrong type
+    EXPECT_FALSE(animator->GetBool("Speed")); // wrong type
     EXPECT_EQ(animator->GetLayerIndex("Layer Nope"), -1);
     EXPECT_TRUE(animator->IsInState(0, "Idle"));
     EXPECT_EQ(log.Lines().size(), 4u);
@@ -387,7 +388,7 @@ TEST_F(AnimatorTest, DampedFloatFollowsCriticallyDampedMotion) {
         int frame;
         float value;
     };
-    const Sample reference[] = {{1, 0.0446249f}, {3, 0.2642411f}, {6, 0.5939942f},
+    const Sample reference[] = {{1, 0.0446249f},  {3, 0.2642411f},  {6, 0.5939942f},
                                 {12, 0.9084218f}, {30, 0.9995006f}, {60, 1.0f}};
     int frame = 0;
     for (const Sample& s : reference) {
@@ -440,8 +441,8 @@ TEST_F(AnimatorTest, ControllerSwapKeepsParametersByNameAndType) {
 
 TEST_F(AnimatorTest, DisablingResetsStatesAndParametersUnlessAskedToKeepThem) {
     controller.parameters = {Param("Open", Type::Bool)};
-    controller.layers = {Layer("Base", {State("Closed", 1, true, {}, {When("Opened", {Cond(Mode::If, "Open")})}),
-                                        State("Opened", 1, true)})};
+    controller.layers = {Layer(
+        "Base", {State("Closed", 1, true, {}, {When("Opened", {Cond(Mode::If, "Open")})}), State("Opened", 1, true)})};
     Use(controller);
     animator->SetBool("Open", true);
     w.Step();
@@ -455,7 +456,7 @@ TEST_F(AnimatorTest, DisablingResetsStatesAndParametersUnlessAskedToKeepThem) {
     animator->SetBool("Open", true);
     w.Step();
     animator->SetEnabled(false);
-    w.RunFrames(10);  // a disabled animator does not advance
+    w.RunFrames(10); // a disabled animator does not advance
     animator->SetEnabled(true);
     EXPECT_TRUE(animator->IsInState(0, "Opened"));
     EXPECT_TRUE(animator->GetBool("Open"));
@@ -467,8 +468,9 @@ TEST_F(AnimatorTest, CurvesMoveChildrenAndBlendAcrossFadesAndLayers) {
     GameObject* hinge = GameObject::Create("Hinge", go->transform());
     GameObject* door = GameObject::Create("Door", hinge->transform());
     AnimatorState open = State("Open", 1, false);
-    open.clip.curves = {Curve("Hinge/Door", TransformProperty::LocalPosition, AnimationCurve::Linear(0, 0, 1, 2)),
-                        Curve("Hinge", TransformProperty::LocalRotation, std::nullopt, AnimationCurve::Linear(0, 0, 1, 90))};
+    open.clip.curves = {
+        Curve("Hinge/Door", TransformProperty::LocalPosition, AnimationCurve::Linear(0, 0, 1, 2)),
+        Curve("Hinge", TransformProperty::LocalRotation, std::nullopt, AnimationCurve::Linear(0, 0, 1, 90))};
     AnimatorState low = State("Low", 1, true);
     low.clip.curves = {Curve("Hinge/Door", TransformProperty::LocalPosition, AnimationCurve::Constant(0, 1, 0))};
     AnimatorState high = State("High", 1, true);
@@ -481,10 +483,10 @@ TEST_F(AnimatorTest, CurvesMoveChildrenAndBlendAcrossFadesAndLayers) {
 
     w.RunFor(0.5f);
     EXPECT_NEAR(door->transform()->localPosition().x, 1.0f, 0.02f);
-    EXPECT_EQ(door->transform()->localPosition().y, 3.0f);  // channel without a curve
+    EXPECT_EQ(door->transform()->localPosition().y, 3.0f); // channel without a curve
     EXPECT_NEAR(hinge->transform()->localEulerAngles().y, 45.0f, 1.0f);
     w.RunFor(1);
-    EXPECT_NEAR(door->transform()->localPosition().x, 2.0f, 1e-5);  // held at the end
+    EXPECT_NEAR(door->transform()->localPosition().x, 2.0f, 1e-5); // held at the end
 
     animator->Play("Low", 0, 0);
     animator->CrossFadeInFixedTime("High", 1, 0);
@@ -493,7 +495,7 @@ TEST_F(AnimatorTest, CurvesMoveChildrenAndBlendAcrossFadesAndLayers) {
     w.RunFor(0.6f);
     EXPECT_NEAR(door->transform()->localPosition().x, 10.0f, 1e-5);
 
-    animator->Play("Push", 1, 0);  // half weight over the base layer
+    animator->Play("Push", 1, 0); // half weight over the base layer
     w.Step();
     EXPECT_NEAR(door->transform()->localPosition().x, 7.0f, 1e-4);
     animator->SetLayerWeight(1, 1);

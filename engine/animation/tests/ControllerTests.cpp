@@ -23,7 +23,7 @@ namespace {
 struct BadCase {
     const char* name;
     std::function<void(AnimatorController&)> spoil;
-    const char* message;  // a fragment of the error
+    const char* message; // a fragment of the error
 };
 
 AnimatorController Valid() {
@@ -46,6 +46,7 @@ TEST_P(ControllerValidation, NamesTheFault) {
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Faults, ControllerValidation,
     ::testing::Values(
@@ -65,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SpeedParameterNotFloat", [](auto& c) { c.layers[0].states[1].speedParameter = "Aim"; }, "speedParameter 'Aim'"},
         BadCase{"LayerWeightOutOfRange", [](auto& c) { c.layers[0].defaultWeight = 2; }, "defaultWeight"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ControllerLoadingTest, TheContentLoaderRefusesAControllerThatFailsItsChecks) {
     RegisterAnimationTypes();
@@ -135,53 +137,57 @@ AnimatorController CharacterArms() {
                           "Play Rate Locomotion Sideways", "Play Rate Locomotion Backwards"})
         c.parameters.push_back(Param(f, Type::Float, 1));
 
-    AnimatorState walk = State("Walk", 1, true, {},
-                               {When("Idle", {Cond(Mode::Less, "Movement", 0.1f)}, 0.2f),
-                                When("Run", {Cond(Mode::If, "Running")}, 0.15f)});
+    AnimatorState walk = State(
+        "Walk", 1, true, {},
+        {When("Idle", {Cond(Mode::Less, "Movement", 0.1f)}, 0.2f), When("Run", {Cond(Mode::If, "Running")}, 0.15f)});
     walk.speedParameter = "Play Rate Locomotion Forward";
     walk.clip.curves = {Curve("Arms", TransformProperty::LocalPosition, std::nullopt,
                               AnimationCurve({{0, 0}, {0.5f, -0.02f}, {1, 0}}))};
     AnimatorState run = State("Run", 0.8f, true, {}, {When("Walk", {Cond(Mode::IfNot, "Running")}, 0.15f)});
     run.speedParameter = "Play Rate Locomotion";
-    AnimatorControllerLayer base = Layer("Layer Base",
-        {State("Idle", 2, true, {}, {When("Walk", {Cond(Mode::Greater, "Movement", 0.1f)}, 0.2f)}), walk, run});
+    AnimatorControllerLayer base =
+        Layer("Layer Base",
+              {State("Idle", 2, true, {}, {When("Walk", {Cond(Mode::Greater, "Movement", 0.1f)}, 0.2f)}), walk, run});
     base.defaultState = "Idle";
 
     auto def = [] { return State("Default", 1, true); };
-    AnimatorControllerLayer holster = Layer("Layer Holster",
-        {State("Default", 1, true, {}, {When("Holster", {Cond(Mode::If, "Holstered")}, 0.1f)}),
-         State("Holster", 0.4f, false, {Ev(0.4f, "AnimationEndedHolster")}, {ExitTo("Holstered Idle")}),
-         State("Holstered Idle", 1, true), State("Unholster", 0.5f, false, {}, {ExitTo("Default", 0.1f)})});
-    const std::vector<AnimationEvent> reloadEvents = {Ev(0.5f, "SetActiveMagazine", 0), Ev(1.1f, "SetActiveMagazine", 1),
-                                                      Ev(1.2f, "FillAmmunition", 0)};
+    AnimatorControllerLayer holster =
+        Layer("Layer Holster",
+              {State("Default", 1, true, {}, {When("Holster", {Cond(Mode::If, "Holstered")}, 0.1f)}),
+               State("Holster", 0.4f, false, {Ev(0.4f, "AnimationEndedHolster")}, {ExitTo("Holstered Idle")}),
+               State("Holstered Idle", 1, true), State("Unholster", 0.5f, false, {}, {ExitTo("Default", 0.1f)})});
+    const std::vector<AnimationEvent> reloadEvents = {Ev(0.5f, "SetActiveMagazine", 0),
+                                                      Ev(1.1f, "SetActiveMagazine", 1), Ev(1.2f, "FillAmmunition", 0)};
     std::vector<AnimationEvent> reload = reloadEvents, reloadEmpty = reloadEvents;
     reload.push_back(Ev(2, "AnimationEndedReload"));
     reloadEmpty.push_back(Ev(2, "SetSlideBack", 0));
     reloadEmpty.push_back(Ev(2.5f, "AnimationEndedReload"));
-    AnimatorControllerLayer actions = Layer("Layer Actions",
-        {def(), State("Reload", 2, false, reload, {ExitTo("Default", 0.1f)}),
-         State("Reload Empty", 2.5f, false, reloadEmpty, {ExitTo("Default", 0.1f)}),
-         State("Reload Open", 0.6f, false, {}, {ExitTo("Reload Insert")}),
-         State("Reload Insert", 0.7f, true, {Ev(0.5f, "FillAmmunition", 1)},
-               {ExitTo("Reload Close", 0, 1, {Cond(Mode::IfNot, "Reloading")})}),
-         State("Reload Close", 0.6f, false, {Ev(0.6f, "AnimationEndedReload")}, {ExitTo("Default", 0.1f)}),
-         State("Inspect", 3, false, {Ev(3, "AnimationEndedInspect")}, {ExitTo("Default", 0.2f)})});
-    AnimatorControllerLayer overlay = Layer("Layer Overlay",
-        {def(),
-         State("Fire", 0.25f, false, {Ev(0.02f, "EjectCasing")},
-               {ExitTo("Bolt", 0, 1, {Cond(Mode::If, "Bolt Action")}), ExitTo("Default", 0.05f)}),
-         State("Fire Empty", 0.2f, false, {}, {ExitTo("Default", 0.05f)}),
-         State("Bolt", 0.9f, false, {Ev(0.9f, "AnimationEndedBolt")}, {ExitTo("Default", 0.1f)})});
-    AnimatorControllerLayer left = Layer("Layer Actions Arm Left",
-        {def(), State("Grenade Throw", 1.2f, false, {}, {ExitTo("Default", 0.1f)}),
-         State("Knife Attack", 0.8f, false, {}, {ExitTo("Default", 0.1f)})});
-    AnimatorControllerLayer right = Layer("Layer Actions Arm Right",
-        {def(),
-         State("Grenade Throw", 1.2f, false, {Ev(0.6f, "Grenade"), Ev(1.2f, "AnimationEndedGrenadeThrow")},
-               {ExitTo("Default", 0.1f)}),
-         State("Knife Attack", 0.8f, false,
-               {Ev(0, "SetActiveKnife", 1), Ev(0.75f, "SetActiveKnife", 0), Ev(0.8f, "AnimationEndedMelee")},
-               {ExitTo("Default", 0.1f)})});
+    AnimatorControllerLayer actions =
+        Layer("Layer Actions",
+              {def(), State("Reload", 2, false, reload, {ExitTo("Default", 0.1f)}),
+               State("Reload Empty", 2.5f, false, reloadEmpty, {ExitTo("Default", 0.1f)}),
+               State("Reload Open", 0.6f, false, {}, {ExitTo("Reload Insert")}),
+               State("Reload Insert", 0.7f, true, {Ev(0.5f, "FillAmmunition", 1)},
+                     {ExitTo("Reload Close", 0, 1, {Cond(Mode::IfNot, "Reloading")})}),
+               State("Reload Close", 0.6f, false, {Ev(0.6f, "AnimationEndedReload")}, {ExitTo("Default", 0.1f)}),
+               State("Inspect", 3, false, {Ev(3, "AnimationEndedInspect")}, {ExitTo("Default", 0.2f)})});
+    AnimatorControllerLayer overlay = Layer(
+        "Layer Overlay", {def(),
+                          State("Fire", 0.25f, false, {Ev(0.02f, "EjectCasing")},
+                                {ExitTo("Bolt", 0, 1, {Cond(Mode::If, "Bolt Action")}), ExitTo("Default", 0.05f)}),
+                          State("Fire Empty", 0.2f, false, {}, {ExitTo("Default", 0.05f)}),
+                          State("Bolt", 0.9f, false, {Ev(0.9f, "AnimationEndedBolt")}, {ExitTo("Default", 0.1f)})});
+    AnimatorControllerLayer left =
+        Layer("Layer Actions Arm Left", {def(), State("Grenade Throw", 1.2f, false, {}, {ExitTo("Default", 0.1f)}),
+                                         State("Knife Attack", 0.8f, false, {}, {ExitTo("Default", 0.1f)})});
+    AnimatorControllerLayer right =
+        Layer("Layer Actions Arm Right",
+              {def(),
+               State("Grenade Throw", 1.2f, false, {Ev(0.6f, "Grenade"), Ev(1.2f, "AnimationEndedGrenadeThrow")},
+                     {ExitTo("Default", 0.1f)}),
+               State("Knife Attack", 0.8f, false,
+                     {Ev(0, "SetActiveKnife", 1), Ev(0.75f, "SetActiveKnife", 0), Ev(0.8f, "AnimationEndedMelee")},
+                     {ExitTo("Default", 0.1f)})});
     for (AnimatorControllerLayer* l : {&holster, &actions, &overlay, &left, &right}) l->defaultState = "Default";
     c.layers = {base, holster, actions, overlay, left, right};
     return c;

@@ -22,11 +22,11 @@ namespace {
 struct WavBytes {
     uint16_t format = 1, channels = 1, bits = 16;
     uint32_t rate = 44100;
-    int16_t blockAlign = -1;  // -1: channels * 2
+    int16_t blockAlign = -1; // -1: channels * 2
     std::vector<int16_t> samples = {0, 16384, -16384, 32767};
     bool extensible = false;
     bool junkChunk = false;
-    int32_t dataSizeDelta = 0;  // added to the data chunk's size field
+    int32_t dataSizeDelta = 0; // added to the data chunk's size field
     bool dataFirst = false;
 
     static void U16(std::vector<uint8_t>& b, uint16_t v) {
@@ -50,7 +50,7 @@ struct WavBytes {
             U16(fmt, 22);
             U16(fmt, bits);
             U32(fmt, 0);
-            U16(fmt, format);  // sub-format GUID starts with the format tag
+            U16(fmt, format); // sub-format GUID starts with the format tag
             for (int i = 0; i < 14; ++i) fmt.push_back(0);
         }
         for (int16_t s : samples) U16(data, static_cast<uint16_t>(s));
@@ -77,8 +77,8 @@ class WavFileTest : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
         const std::string path = w.dataDir() + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
     HeadlessWorld w;
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(WavFileTest, ReadsMonoAndStereoPcm16) {
     WavBytes mono;
-    mono.junkChunk = true;  // chunks the reader does not know are skipped
+    mono.junkChunk = true; // chunks the reader does not know are skipped
     AudioClip clip;
     std::string error;
     ASSERT_TRUE(clip.LoadWavFile(Write("mono.wav", mono.Build()), error)) << error;
@@ -117,7 +117,8 @@ TEST_F(WavFileTest, ClipsAndMixersLoadThroughTheAssetDatabase) {
         {"waveform": "Square", "frequency": 880, "duration": 0.1, "volume": 0.3},
         {"waveform": "Noise", "start": 0.05, "duration": 0.05}]}})");
     asset("lost", R"({"type": "AudioClip", "fields": {"file": "sounds/lost.wav"}})");
-    asset("Mixer", R"({"type": "AudioMixer", "fields": {"exposedParameters": [{"name": "MasterVolume", "value": -6}]}})");
+    asset("Mixer",
+          R"({"type": "AudioMixer", "fields": {"exposedParameters": [{"name": "MasterVolume", "value": -6}]}})");
 
     content::AssetDatabase db(w.dataDir());
     const AudioClip* door = db.Load<AudioClip>("assets/sounds/door");
@@ -149,7 +150,7 @@ TEST_P(BadWavFiles, AreRefusedWithAClearError) {
     AudioClip clip;
     std::string error;
     EXPECT_FALSE(clip.LoadWavFile(path, error));
-    EXPECT_EQ(error.rfind(path, 0), 0u) << error;  // names the file
+    EXPECT_EQ(error.rfind(path, 0), 0u) << error; // names the file
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
     EXPECT_EQ(clip.samples(), 0);
 }
@@ -160,6 +161,7 @@ WavBytes With(std::function<void(WavBytes&)> f) {
     return b;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Files, BadWavFiles,
     ::testing::Values(
@@ -176,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadWav{"DataBeforeFormat", [] { return With([](auto& b) { b.dataFirst = true; }).Build(); }, "before the format"},
         BadWav{"NoData", [] { auto v = WavBytes{}.Build(); v.resize(12 + 8 + 16); v[4] = 28; return v; }, "no data chunk"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(WavFileTest, MissingFileIsAnError) {
     AudioClip clip;
@@ -214,9 +217,9 @@ TEST(SynthesisTest, ToneHasItsPitchLengthAndEnvelope) {
     EXPECT_EQ(clip.samples(), 22050);
     // 441 Hz crosses zero twice per cycle: 441 times in half a second.
     EXPECT_NEAR(ZeroCrossings(clip.data(), 0, 22050), 441, 2);
-    EXPECT_LT(Peak(clip.data(), 0, 441), 0.1f);           // rising from silence
-    EXPECT_NEAR(Peak(clip.data(), 8820, 13230), 0.8f, 0.01f);  // full in the middle
-    EXPECT_LT(Peak(clip.data(), 22050 - 20, 22050), 0.005f);   // faded out at the end
+    EXPECT_LT(Peak(clip.data(), 0, 441), 0.1f);               // rising from silence
+    EXPECT_NEAR(Peak(clip.data(), 8820, 13230), 0.8f, 0.01f); // full in the middle
+    EXPECT_LT(Peak(clip.data(), 22050 - 20, 22050), 0.005f);  // faded out at the end
 }
 
 TEST(SynthesisTest, SweepRisesAndNoiseBurstIsRepeatable) {
@@ -232,7 +235,7 @@ TEST(SynthesisTest, SweepRisesAndNoiseBurstIsRepeatable) {
 
     SynthTone burst;
     burst.waveform = SynthWaveform::Noise;
-    burst.frequency = 300;  // a dark thump
+    burst.frequency = 300; // a dark thump
     burst.duration = 0.3f;
     burst.volume = 0.6f;
     burst.start = 0.1f;
@@ -249,7 +252,7 @@ TEST(SynthesisTest, SweepRisesAndNoiseBurstIsRepeatable) {
     burst.seed = 7;
     ASSERT_TRUE(ToneSynth::Render({burst}, 44100, first, error));
     EXPECT_FALSE(std::equal(first.begin(), first.end(), other.begin()));
-    EXPECT_EQ(Peak(first, 0, 4400), 0.0f);  // silent before its start
+    EXPECT_EQ(Peak(first, 0, 4400), 0.0f); // silent before its start
     EXPECT_GT(Peak(first, 4410, 8820), 0.2f);
     for (float s : a.data()) ASSERT_LE(std::fabs(s), 1.0f);
 }
@@ -273,18 +276,18 @@ TEST_P(BadRecipes, AreRefused) {
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tones, BadRecipes,
-    ::testing::Values(BadRecipe{"ZeroDuration", [](auto& t) { t.duration = 0; }, "duration"},
-                      BadRecipe{"HourLong", [](auto& t) { t.duration = 3600; }, "duration"},
-                      BadRecipe{"NaNVolume", [](auto& t) { t.volume = std::nanf(""); }, "volume"},
-                      BadRecipe{"LoudVolume", [](auto& t) { t.volume = 2; }, "volume"},
-                      BadRecipe{"AboveNyquist", [](auto& t) { t.frequency = 30000; }, "frequency"},
-                      BadRecipe{"SilentTone", [](auto& t) { t.frequency = 0; }, "needs a frequency"},
-                      BadRecipe{"NegativeStart", [](auto& t) { t.start = -1; }, "start"},
-                      BadRecipe{"NegativeAttack", [](auto& t) { t.attack = -0.1f; }, "attack"},
-                      BadRecipe{"SustainAboveOne", [](auto& t) { t.sustain = 1.5f; }, "sustain"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tones, BadRecipes,
+                         ::testing::Values(BadRecipe{"ZeroDuration", [](auto& t) { t.duration = 0; }, "duration"},
+                                           BadRecipe{"HourLong", [](auto& t) { t.duration = 3600; }, "duration"},
+                                           BadRecipe{"NaNVolume", [](auto& t) { t.volume = std::nanf(""); }, "volume"},
+                                           BadRecipe{"LoudVolume", [](auto& t) { t.volume = 2; }, "volume"},
+                                           BadRecipe{"AboveNyquist", [](auto& t) { t.frequency = 30000; }, "frequency"},
+                                           BadRecipe{"SilentTone", [](auto& t) { t.frequency = 0; },
+                                                     "needs a frequency"},
+                                           BadRecipe{"NegativeStart", [](auto& t) { t.start = -1; }, "start"},
+                                           BadRecipe{"NegativeAttack", [](auto& t) { t.attack = -0.1f; }, "attack"},
+                                           BadRecipe{"SustainAboveOne", [](auto& t) { t.sustain = 1.5f; }, "sustain"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SynthesisTest, AClipTakesAFileOrTonesButNotBothOrNeither) {
     AudioClip clip;

@@ -60,7 +60,7 @@ TEST_F(AudioTest, HeadlessOneShotPlaysForItsLengthThenStops) {
     w.RunFor(0.1f);
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(audio.playingVoiceCount(), 0);
-    EXPECT_EQ(source->clip, nullptr);  // a one-shot leaves the source's own clip alone
+    EXPECT_EQ(source->clip, nullptr); // a one-shot leaves the source's own clip alone
 }
 
 TEST_F(AudioTest, PlaybackFollowsGameTimeAndPitch) {
@@ -96,7 +96,7 @@ TEST_F(AudioTest, PlayRestartsLoopKeepsGoingAndStopEndsEverything) {
     source->PlayOneShot(shot.get());
     w.Step();
     EXPECT_EQ(audio.playingVoiceCount(), 3);
-    EXPECT_NEAR(device().peak(), 1.0f, 1e-6);  // three voices of 0.5 add up and are clipped
+    EXPECT_NEAR(device().peak(), 1.0f, 1e-6); // three voices of 0.5 add up and are clipped
     source->Stop();
     EXPECT_FALSE(source->isPlaying());
     w.Step();
@@ -166,7 +166,7 @@ TEST_F(AudioTest, MasterVolumeInDecibelsSetsTheOutputGain) {
     }
     float value = 1;
     EXPECT_TRUE(mixer.GetFloat("MasterVolume", value));
-    EXPECT_EQ(value, -80.0f);  // clamped to silence
+    EXPECT_EQ(value, -80.0f); // clamped to silence
     LogCapture log;
     EXPECT_FALSE(mixer.SetFloat("MusicVolume", 0));
     EXPECT_TRUE(log.Contains("MusicVolume"));
@@ -186,7 +186,7 @@ TEST_F(AudioTest, VolumePanAndDistanceShapeTheVoice) {
     EXPECT_NEAR(out[0], 0.4f, 1e-6);
     EXPECT_NEAR(out[1], 0.4f, 1e-6);
 
-    source->panStereo = -1;  // hard left
+    source->panStereo = -1; // hard left
     w.Step();
     audio.Mix(out.data(), 32);
     EXPECT_NEAR(out[0], 0.4f, 1e-6);
@@ -195,7 +195,7 @@ TEST_F(AudioTest, VolumePanAndDistanceShapeTheVoice) {
     source->panStereo = 0;
     source->spatialBlend = 1;
     source->minDistance = 1;
-    go->transform()->SetPosition({4, 0, 0});  // four units to the listener's right
+    go->transform()->SetPosition({4, 0, 0}); // four units to the listener's right
     w.Step();
     audio.Mix(out.data(), 32);
     EXPECT_NEAR(out[0], 0.0f, 1e-6);
@@ -215,7 +215,7 @@ TEST_F(AudioTest, TheLastEnabledListenerHearsAndNoneMeansSilence) {
     drone->transform()->SetPosition({0, 0, 10});
     w.Step();
     EXPECT_EQ(audio.listener(), drone);
-    EXPECT_NEAR(device().peak(), 0.05f, 1e-5);  // heard from ten units away
+    EXPECT_NEAR(device().peak(), 0.05f, 1e-5); // heard from ten units away
     drone->SetEnabled(false);
     w.Step();
     EXPECT_EQ(audio.listener(), listener);
@@ -223,7 +223,7 @@ TEST_F(AudioTest, TheLastEnabledListenerHearsAndNoneMeansSilence) {
     listener->SetEnabled(false);
     w.Step();
     EXPECT_EQ(device().peak(), 0.0f);
-    EXPECT_TRUE(source->isPlaying());  // still advancing, only unheard
+    EXPECT_TRUE(source->isPlaying()); // still advancing, only unheard
 }
 
 TEST_F(AudioTest, StereoClipsKeepTheirChannels) {
@@ -316,11 +316,14 @@ TEST(AudioThreadTest, MixOnADeviceThreadWhileTheGameStartsAndStopsSounds) {
             for (size_t i = 0; i < sources.size(); ++i) {
                 AudioSource* s = sources[i];
                 switch ((frame + static_cast<int>(i)) % 5) {
-                    case 0: s->PlayOneShot(shortClip.get()); break;
-                    case 1: s->clip = longClip.get(); s->Play(); break;
-                    case 2: s->pitch = 0.5f + static_cast<float>(i) / 8; break;
-                    case 3: s->Stop(); break;
-                    default: break;
+                case 0: s->PlayOneShot(shortClip.get()); break;
+                case 1:
+                    s->clip = longClip.get();
+                    s->Play();
+                    break;
+                case 2: s->pitch = 0.5f + static_cast<float>(i) / 8; break;
+                case 3: s->Stop(); break;
+                default: break;
                 }
             }
             w.Step();

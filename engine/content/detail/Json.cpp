@@ -146,7 +146,7 @@ public:
 
 private:
     struct Level {
-        size_t base;  // pointer length of the container itself
+        size_t base; // pointer length of the container itself
         bool array;
         size_t next = 0;
     };
@@ -174,7 +174,7 @@ private:
     }
     bool StringValue() {
         EnterValue();
-        size_t i = Offset();  // just past the closing quote
+        size_t i = Offset(); // just past the closing quote
         if (i >= 2) {
             i -= 2;
             while (i > 0) {
@@ -263,7 +263,7 @@ bool ParseJson(std::string_view text, Json& out, std::string& error, TextPositio
 std::vector<TextPosition> Locate(std::string_view text, const std::vector<std::string>& pointers) {
     const char* cursor = text.data();
     Locator locator(text, &cursor, pointers);
-    std::string ignored;  // the text parsed once already; whatever was found stands
+    std::string ignored; // the text parsed once already; whatever was found stands
     SaxParse(text, locator, cursor, ignored);
     return locator.found;
 }
@@ -271,12 +271,9 @@ std::vector<TextPosition> Locate(std::string_view text, const std::vector<std::s
 void AppendKey(std::string& pointer, std::string_view key) {
     pointer += '/';
     for (char c : key) {
-        if (c == '~')
-            pointer += "~0";
-        else if (c == '/')
-            pointer += "~1";
-        else
-            pointer += c;
+        if (c == '~') pointer += "~0";
+        else if (c == '/') pointer += "~1";
+        else pointer += c;
     }
 }
 

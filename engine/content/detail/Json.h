@@ -12,8 +12,8 @@ namespace engine::content::detail {
 using Json = nlohmann::ordered_json;
 
 struct TextPosition {
-    int line = 0;    // 1-based; 0 when unknown
-    int column = 0;  // 1-based, in bytes
+    int line = 0;   // 1-based; 0 when unknown
+    int column = 0; // 1-based, in bytes
 };
 
 TextPosition PositionOf(std::string_view text, size_t offset);

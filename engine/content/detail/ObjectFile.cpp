@@ -96,7 +96,8 @@ std::shared_ptr<const ObjectFile> ObjectFile::Read(AssetDatabase& db, const std:
         return nullptr;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") report.Add("", it.key(), "unknown key (a file has only \"objects\")", Child("", it.key()));
+        if (it.key() != "objects")
+            report.Add("", it.key(), "unknown key (a file has only \"objects\")", Child("", it.key()));
 
     ValueReader reader(report, &db, f.get(), false);
     const Json& list = doc["objects"];
@@ -110,7 +111,8 @@ std::shared_ptr<const ObjectFile> ObjectFile::Read(AssetDatabase& db, const std:
             const ObjectDesc& d = f->objects_[i];
             for (const ObjectDesc::Part& part : d.components) {
                 if (!part.fields) continue;
-                reader.SetSubject(d.id.empty() ? "objects[" + std::to_string(i) + "]" : d.id, part.type->name, part.pointer);
+                reader.SetSubject(d.id.empty() ? "objects[" + std::to_string(i) + "]" : d.id, part.type->name,
+                                  part.pointer);
                 reader.ReadFields(*part.fields, *part.type, Instance{});
             }
         }
@@ -139,26 +141,29 @@ bool ObjectFile::ReadObject(size_t index, const Json& j, ValueReader& reader, Fi
         label = d.id;
         auto [it, added] = ids_.emplace(d.id, index);
         if (!added)
-            report.Add(label, "id", "id \"" + d.id + "\" is used twice (also by objects[" + std::to_string(it->second) + "])",
+            report.Add(label, "id",
+                       "id \"" + d.id + "\" is used twice (also by objects[" + std::to_string(it->second) + "])",
                        Child(d.pointer, "id"));
     }
     d.name = d.id;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
-        auto where = [&] { return Child(d.pointer, key); };  // built only for messages
+        auto where = [&] { return Child(d.pointer, key); }; // built only for messages
         if (!Allowed(kObjectKeys, key)) {
             report.Add(label, key, "unknown key (an object has " + KeyList(kObjectKeys) + ")", where());
         } else if (key == "name") {
             if (!v.is_string()) report.Add(label, key, "expected a string", where());
             else d.name = v.get<std::string>(), d.hasName = true;
         } else if (key == "parent") {
-            if (!v.is_string() && !v.is_null()) report.Add(label, key, "expected the id of another object, or null", where());
+            if (!v.is_string() && !v.is_null())
+                report.Add(label, key, "expected the id of another object, or null", where());
         } else if (key == "active") {
             if (!v.is_boolean()) report.Add(label, key, "expected true or false", where());
             else d.active = v.get<bool>(), d.hasActive = true;
         } else if (key == "tag") {
-            if (!v.is_string() || v.get_ref<const std::string&>().empty()) report.Add(label, key, "expected a tag name", where());
+            if (!v.is_string() || v.get_ref<const std::string&>().empty())
+                report.Add(label, key, "expected a tag name", where());
             else d.tag = v.get<std::string>(), d.hasTag = true;
         } else if (key == "layer") {
             if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31)
@@ -175,14 +180,12 @@ bool ObjectFile::ReadObject(size_t index, const Json& j, ValueReader& reader, Fi
         } else if (key == "template") {
             std::string problem;
             std::shared_ptr<const Template> t;
-            if (!v.is_string())
-                problem = "expected a template path (\"templates/crate\")";
+            if (!v.is_string()) problem = "expected a template path (\"templates/crate\")";
             else if (!(t = db_->ResolveTemplate(v.get_ref<const std::string&>(), problem)))
                 ;
             else if (auto ft = std::dynamic_pointer_cast<const FileTemplate>(t); !ft || !ft->file())
                 problem = "template \"" + t->name() + "\" contains a copy of itself";
-            else
-                d.instanceOf = std::move(ft);
+            else d.instanceOf = std::move(ft);
             if (!problem.empty()) {
                 report.Add(label, key, problem, where());
                 d.slot.incomplete = true;
@@ -209,7 +212,8 @@ bool ObjectFile::ReadObject(size_t index, const Json& j, ValueReader& reader, Fi
                 ObjectDesc::Part part;
                 for (auto ck = cj.begin(); ck != cj.end(); ++ck)
                     if (!Allowed(kComponentKeys, ck.key()))
-                        report.Add(label, cfield() + "." + ck.key(), "unknown key (a component has " + KeyList(kComponentKeys) + ")",
+                        report.Add(label, cfield() + "." + ck.key(),
+                                   "unknown key (a component has " + KeyList(kComponentKeys) + ")",
                                    Child(cwhere(), ck.key()));
                 auto type = cj.find("type");
                 if (type == cj.end() || !type->is_string()) {
@@ -221,8 +225,9 @@ bool ObjectFile::ReadObject(size_t index, const Json& j, ValueReader& reader, Fi
                 part.type = TypeRegistry::Get().Find(typeName);
                 if (!part.type || part.type->role != TypeRole::Component) {
                     report.Add(label, cfield(),
-                               typeName == "Transform" ? "every object has its Transform: use position, rotation and scale"
-                                                       : "unknown component type \"" + typeName + "\"",
+                               typeName == "Transform"
+                                   ? "every object has its Transform: use position, rotation and scale"
+                                   : "unknown component type \"" + typeName + "\"",
                                Child(cwhere(), "type"));
                     d.slot.incomplete = true;
                     continue;
@@ -233,7 +238,8 @@ bool ObjectFile::ReadObject(size_t index, const Json& j, ValueReader& reader, Fi
                     continue;
                 }
                 if (auto en = cj.find("enabled"); en != cj.end()) {
-                    if (!en->is_boolean()) report.Add(label, typeName + ".enabled", "expected true or false", Child(cwhere(), "enabled"));
+                    if (!en->is_boolean())
+                        report.Add(label, typeName + ".enabled", "expected true or false", Child(cwhere(), "enabled"));
                     else part.enabled = en->get<bool>();
                 }
                 if (auto fields = cj.find("fields"); fields != cj.end()) {
@@ -255,26 +261,24 @@ bool ObjectFile::Link(FileReport& report) {
         ObjectDesc& d = objects_[i];
         if (!list[i].is_object()) continue;
         auto p = list[i].find("parent");
-        if (p == list[i].end() || !p->is_string()) continue;  // null, or reported already
+        if (p == list[i].end() || !p->is_string()) continue; // null, or reported already
         const std::string& pid = p->get_ref<const std::string&>();
         int pi = IndexOf(pid);
         if (pi < 0)
             report.Add(d.id, "parent", "no object with id \"" + pid + "\" in this file", Child(d.pointer, "parent"));
         else if (static_cast<size_t>(pi) == i)
             report.Add(d.id, "parent", "an object cannot be its own parent", Child(d.pointer, "parent"));
-        else
-            d.parent = pi;
+        else d.parent = pi;
     }
     for (ObjectDesc& d : objects_) {
-        if (d.instanceOf)
-            d.slot = d.instanceOf->file()->root().slot;
+        if (d.instanceOf) d.slot = d.instanceOf->file()->root().slot;
         else
             for (const ObjectDesc::Part& part : d.components) d.slot.components.push_back(part.type);
     }
     if (!report.empty()) return false;
 
     // Walk up from every object; meeting an object of the walk in progress closes a cycle.
-    std::vector<uint8_t> state(n, 0);  // 0 new, 1 on the current walk, 2 known to reach a root
+    std::vector<uint8_t> state(n, 0); // 0 new, 1 on the current walk, 2 known to reach a root
     for (size_t i = 0; i < n; ++i) {
         std::vector<size_t> walk;
         size_t k = i;
@@ -304,14 +308,13 @@ bool ObjectFile::Link(FileReport& report) {
 
     std::vector<std::vector<size_t>> children(n);
     for (size_t i = 0; i < n; ++i) {
-        if (objects_[i].parent < 0)
-            roots_.push_back(i);
-        else
-            children[static_cast<size_t>(objects_[i].parent)].push_back(i);
+        if (objects_[i].parent < 0) roots_.push_back(i);
+        else children[static_cast<size_t>(objects_[i].parent)].push_back(i);
     }
     if (kind_ == Kind::Template && roots_.size() != 1) {
-        report.Add("", "", "a template has exactly one root object (one without a parent); this file has " +
-                               std::to_string(roots_.size()),
+        report.Add("", "",
+                   "a template has exactly one root object (one without a parent); this file has " +
+                       std::to_string(roots_.size()),
                    "/objects");
         return false;
     }

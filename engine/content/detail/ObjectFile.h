@@ -13,7 +13,7 @@
 namespace engine::content {
 class AssetDatabase;
 class FileTemplate;
-}
+} // namespace engine::content
 
 namespace engine::content::detail {
 
@@ -21,12 +21,12 @@ struct ObjectDesc {
     struct Part {
         const TypeInfo* type = nullptr;
         bool enabled = true;
-        const Json* fields = nullptr;  // points into the file's document
-        std::string pointer;           // of the fields object
+        const Json* fields = nullptr; // points into the file's document
+        std::string pointer;          // of the fields object
     };
     std::string id;
     std::string name;
-    std::string pointer;  // "/objects/3"
+    std::string pointer; // "/objects/3"
     int parent = -1;
     bool hasName = false, hasActive = false, hasTag = false, hasLayer = false;
     bool active = true;
@@ -34,7 +34,7 @@ struct ObjectDesc {
     int layer = 0;
     std::optional<Vector3> position, scale;
     std::optional<Quaternion> rotation;
-    std::shared_ptr<const FileTemplate> instanceOf;  // an object that is a copy of a template
+    std::shared_ptr<const FileTemplate> instanceOf; // an object that is a copy of a template
     std::vector<Part> components;
     ObjectSlot slot;
 };
@@ -81,7 +81,7 @@ private:
     Json json_;
     std::vector<ObjectDesc> objects_;
     std::unordered_map<std::string, size_t, StringHash, std::equal_to<>> ids_;
-    std::vector<size_t> order_;  // parents before children, siblings in file order
+    std::vector<size_t> order_; // parents before children, siblings in file order
     std::vector<size_t> roots_;
 };
 

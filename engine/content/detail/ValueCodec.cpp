@@ -231,8 +231,8 @@ bool ValueReader::Read(const Json& j, const ValueDesc& d, void* dst) {
         return true;
     case ValueKind::Enum: {
         int64_t number = 0;
-        const bool isNumber =
-            j.is_number() && ToInteger(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), number);
+        const bool isNumber = j.is_number() && ToInteger(j, std::numeric_limits<int32_t>::min(),
+                                                         std::numeric_limits<int32_t>::max(), number);
         for (const EnumEntry& e : d.enumEntries)
             if ((j.is_string() && j.get_ref<const std::string&>() == e.name) || (isNumber && number == e.value)) {
                 if (dst) d.setEnum(dst, e.value);
@@ -398,7 +398,8 @@ bool ValueReader::CheckObject(std::string_view id, bool wantsGameObject, const T
     return false;
 }
 
-Object* ValueReader::PickObject(std::string_view id, bool wantsGameObject, const std::function<bool(Object*)>& accepts) {
+Object* ValueReader::PickObject(std::string_view id, bool wantsGameObject,
+                                const std::function<bool(Object*)>& accepts) {
     GameObject* go = scope_ ? scope_->FindBuilt(id) : nullptr;
     if (!go) return nullptr;
     if (wantsGameObject || !accepts) return go;
@@ -482,10 +483,8 @@ bool ValueReader::ResolveCall(const ObjectSlot& slot, std::string_view component
         }
         int index = -3;
         const TypeInfo* type = wanted;
-        if (wanted == TypeOf<GameObject>())
-            index = CallTarget::kGameObject;
-        else if (wanted == TypeOf<Transform>())
-            index = CallTarget::kTransform;
+        if (wanted == TypeOf<GameObject>()) index = CallTarget::kGameObject;
+        else if (wanted == TypeOf<Transform>()) index = CallTarget::kTransform;
         else
             for (size_t i = 0; i < slot.components.size(); ++i)
                 if (slot.components[i]->IsA(wanted)) {
@@ -572,7 +571,7 @@ bool ValueReader::ReadCall(const Json& j, AuthoredCall* out) {
     std::string problem;
     if (!ResolveCall(*slot, component == j.end() ? std::string_view() : component->get_ref<const std::string&>(),
                      method->get_ref<const std::string&>(), resolved, problem)) {
-        if (slot->incomplete) return false;  // the method may be on the component already reported
+        if (slot->incomplete) return false; // the method may be on the component already reported
         Mark m = Enter("method");
         Error(problem);
         Leave(m);
@@ -591,15 +590,13 @@ bool ValueReader::ReadCall(const Json& j, AuthoredCall* out) {
     case CallArgument::Kind::Bool:
         if (!has || !argument->is_boolean())
             ok = has ? Wrong(*argument, "true or false") : (Error("missing: the method takes a bool"), false);
-        else
-            arg.b = argument->get<bool>();
+        else arg.b = argument->get<bool>();
         break;
     case CallArgument::Kind::Int: {
         int64_t v = 0;
         if (!has || !ToInteger(*argument, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v))
             ok = has ? Wrong(*argument, "a whole number (int)") : (Error("missing: the method takes an int"), false);
-        else
-            arg.i = static_cast<int32_t>(v);
+        else arg.i = static_cast<int32_t>(v);
         break;
     }
     case CallArgument::Kind::Float:
@@ -609,11 +606,10 @@ bool ValueReader::ReadCall(const Json& j, AuthoredCall* out) {
     case CallArgument::Kind::String:
         if (!has || !argument->is_string())
             ok = has ? Wrong(*argument, "a string") : (Error("missing: the method takes a string"), false);
-        else
-            arg.s = argument->get<std::string>();
+        else arg.s = argument->get<std::string>();
         break;
     case CallArgument::Kind::Object:
-        if (!has) break;  // null: the method gets no object
+        if (!has) break; // null: the method gets no object
         if (!argument->is_string()) {
             ok = Wrong(*argument, "an object id or null");
             break;
@@ -637,10 +633,8 @@ bool ValueReader::ReadCall(const Json& j, AuthoredCall* out) {
         GameObject* go = scope_->FindBuilt(id);
         Object* t = nullptr;
         if (go) {
-            if (resolved.component == CallTarget::kGameObject)
-                t = go;
-            else if (resolved.component == CallTarget::kTransform)
-                t = go->transform();
+            if (resolved.component == CallTarget::kGameObject) t = go;
+            else if (resolved.component == CallTarget::kTransform) t = go->transform();
             else if (static_cast<size_t>(resolved.component) + 1 < go->components().size())
                 t = go->components()[static_cast<size_t>(resolved.component) + 1].get();
         }
@@ -732,7 +726,8 @@ Json ValueWriter::Write(const ValueDesc& d, const void* src) const {
     case ValueKind::Curve: {
         Json keys = Json::array();
         for (const Keyframe& k : static_cast<const AnimationCurve*>(src)->keys())
-            keys.push_back(Json::array({FloatJson(k.time), FloatJson(k.value), FloatJson(k.inTangent), FloatJson(k.outTangent)}));
+            keys.push_back(
+                Json::array({FloatJson(k.time), FloatJson(k.value), FloatJson(k.inTangent), FloatJson(k.outTangent)}));
         return keys;
     }
     case ValueKind::Array: {

@@ -18,8 +18,8 @@ namespace engine::content::detail {
 
 // What a file knows about one of its objects before any is built: its components in order.
 struct ObjectSlot {
-    std::vector<const TypeInfo*> components;  // without the Transform
-    bool incomplete = false;  // a component could not be read: references to it are not judged
+    std::vector<const TypeInfo*> components; // without the Transform
+    bool incomplete = false;                 // a component could not be read: references to it are not judged
 };
 
 // The object ids of one scene or template file.
@@ -45,7 +45,7 @@ struct Instance {
 struct CallTarget {
     static constexpr int kGameObject = -1;
     static constexpr int kTransform = -2;
-    int component = kGameObject;  // index into ObjectSlot::components, or one of the above
+    int component = kGameObject; // index into ObjectSlot::components, or one of the above
     const TypeInfo* declaring = nullptr;
     const MethodInfo* method = nullptr;
 };
@@ -79,8 +79,7 @@ private:
     bool ReadEvent(const Json& j, const ValueDesc& d, void* dst);
     bool ReadCall(const Json& j, AuthoredCall* out);
     // The object an id names, checked against a wanted class; at build time the live one.
-    bool CheckObject(std::string_view id, bool wantsGameObject, const TypeInfo* (*type)(),
-                     std::string_view typeName);
+    bool CheckObject(std::string_view id, bool wantsGameObject, const TypeInfo* (*type)(), std::string_view typeName);
     Object* PickObject(std::string_view id, bool wantsGameObject, const std::function<bool(Object*)>& accepts);
 
     // Nesting: field text ("Door._steps[2].name") and JSON pointer grow and shrink together.

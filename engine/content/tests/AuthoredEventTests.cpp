@@ -31,8 +31,8 @@ TEST_F(AuthoredEventTest, CallsRunAfterCodeListenersInFileOrder) {
     EXPECT_EQ(Journal::lines, (std::vector<std::string>{"code", "Door:Open", "Door:SetSpeed(4)", "Door:Say(hello)",
                                                         "Door:Follow(Anchor)"}));
     EXPECT_EQ(FindComponent<Door>("Door")->_speed, 4);
-    EXPECT_TRUE(FindComponent<CountingDoor>("Back Door")->enabled());  // SetEnabled on the named component
-    EXPECT_FALSE(Find("Lamp")->activeSelf());  // Door.Open switched it on, the last call off again
+    EXPECT_TRUE(FindComponent<CountingDoor>("Back Door")->enabled()); // SetEnabled on the named component
+    EXPECT_FALSE(Find("Lamp")->activeSelf()); // Door.Open switched it on, the last call off again
 }
 
 TEST_F(AuthoredEventTest, ACallRaisingAnotherEventRunsItsCallsToo) {
@@ -53,7 +53,7 @@ TEST_F(AuthoredEventTest, ADestroyedTargetIsSkippedAndTheOtherCallsStillRun) {
     console->_onUse.Invoke();
     EXPECT_TRUE(Journal::lines.empty());
     EXPECT_TRUE(FindComponent<CountingDoor>("Back Door")->enabled());
-    w.Step();  // the door is gone for good now
+    w.Step(); // the door is gone for good now
     console->_onUse.Invoke();
     EXPECT_TRUE(Journal::lines.empty());
 }

@@ -2,10 +2,10 @@
 // broken copy of it.
 #include "engine/content/tests/ContentFixture.h"
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <sys/wait.h>
 
 using namespace content_tests;
 
@@ -13,7 +13,7 @@ namespace {
 
 struct ProgramRun {
     int status = -1;
-    std::vector<std::string> lines;  // standard output
+    std::vector<std::string> lines; // standard output
 };
 
 ProgramRun ContentCheck(const std::string& args) {
@@ -75,8 +75,9 @@ TEST(ContentCheckProgram, BrokenCopyFailsWithOneLinePerProblem) {
     c.Write("scenes/nowhere.json", R"({"objects": [{"id": "shop", "active": "yes"}]})");
     run = ContentCheck("--content=" + c.dir());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(NewLines(run, baseline),
-              (std::vector<std::string>{"scenes/nowhere.json: shop.active: expected true or false (line 1, column 39)"}));
+    EXPECT_EQ(
+        NewLines(run, baseline),
+        (std::vector<std::string>{"scenes/nowhere.json: shop.active: expected true or false (line 1, column 39)"}));
 }
 
 TEST(ContentCheckProgram, AWrongCommandLineIsRefused) {

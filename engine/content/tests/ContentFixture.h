@@ -38,8 +38,8 @@ public:
     }
     void Remove(const std::string& relative) const { std::filesystem::remove(std::filesystem::path(dir_) / relative); }
     void CopyFrom(const std::string& source) const {
-        std::filesystem::copy(source, dir_, std::filesystem::copy_options::recursive |
-                                                std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            source, dir_, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     }
 
 private:
@@ -79,9 +79,11 @@ protected:
 };
 
 // A one-object scene "Test" with these components (JSON list text), for value and error cases.
-inline void WriteOneObjectScene(const TempContent& c, const std::string& components, const std::string& extraObjects = "") {
+inline void WriteOneObjectScene(const TempContent& c, const std::string& components,
+                                const std::string& extraObjects = "") {
     c.Write("scenes.json", R"({"scenes": [{"name": "Test", "file": "scenes/test"}]})");
-    c.Write("scenes/test.json", R"({"objects": [{"id": "thing", "components": )" + components + "}" + extraObjects + "]}");
+    c.Write("scenes/test.json",
+            R"({"objects": [{"id": "thing", "components": )" + components + "}" + extraObjects + "]}");
 }
 
 } // namespace content_tests

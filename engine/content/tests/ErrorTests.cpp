@@ -12,9 +12,9 @@ namespace {
 
 struct ErrorCase {
     const char* name;
-    std::vector<std::pair<std::string, std::string>> files;  // on top of a one-object scene "thing"
-    const char* components;                                  // the components of "thing"
-    std::string expected;                                    // the error line, without its position
+    std::vector<std::pair<std::string, std::string>> files; // on top of a one-object scene "thing"
+    const char* components;                                 // the components of "thing"
+    std::string expected;                                   // the error line, without its position
 };
 
 const std::string kList = R"({"scenes": [{"name": "Test", "file": "scenes/test"}]})";
@@ -22,6 +22,7 @@ const std::string kList = R"({"scenes": [{"name": "Test", "file": "scenes/test"}
 std::string Scene(const std::string& objects) { return R"({"objects": [)" + objects + "]}"; }
 
 const std::vector<ErrorCase>& Cases() {
+    // clang-format off
     static const std::vector<ErrorCase> cases = {
         {"unknown component type", {}, R"([{"type": "Nope"}])",
          R"(scenes/test.json: thing.components[0]: unknown component type "Nope")"},
@@ -103,6 +104,7 @@ const std::vector<ErrorCase>& Cases() {
         {"syntax error", {{"scenes/test.json", "{\"objects\": [\n  {\"id\": \"a\",}\n]}"}}, nullptr,
          "scenes/test.json: syntax error while parsing object key - unexpected '}'; expected string literal"},
     };
+    // clang-format on
     return cases;
 }
 
@@ -120,14 +122,14 @@ TEST_F(ErrorTest, EachKindOfProblemNamesFileObjectAndField) {
         SCOPED_TRACE(c.name);
         TempContent content;
         content.Write("scenes.json", kList);
-        content.Write("scenes/test.json", Scene(R"({"id": "thing", "components": )" + std::string(c.components ? c.components : "[]") + "}"));
+        content.Write("scenes/test.json", Scene(R"({"id": "thing", "components": )" +
+                                                std::string(c.components ? c.components : "[]") + "}"));
         for (const auto& [path, text] : c.files) content.Write(path, text);
         AssetDatabase db(content.dir());
         std::vector<ContentError> errors = ContentCheck::Run(db);
         std::vector<std::string> lines;
         for (const ContentError& e : errors) lines.push_back(WithoutPosition(e));
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expected), lines.end())
-            << "got:\n" << JoinErrors(errors);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expected), lines.end()) << "got:\n" << JoinErrors(errors);
         for (const ContentError& e : errors) EXPECT_FALSE(e.file.empty()) << e.ToString();
     }
 }
@@ -161,7 +163,8 @@ TEST_F(ErrorTest, ErrorsGiveTheLineAndColumnOfTheValue) {
 
 TEST_F(ErrorTest, ASceneWithErrorsDoesNotLoadAndTheMenuCarriesOn) {
     TempContent c;
-    c.Write("scenes.json", R"({"scenes": [{"name": "Menu", "file": "scenes/menu"}, {"name": "Level", "file": "scenes/level"}]})");
+    c.Write("scenes.json",
+            R"({"scenes": [{"name": "Menu", "file": "scenes/menu"}, {"name": "Level", "file": "scenes/level"}]})");
     c.Write("scenes/menu.json", Scene(R"({"id": "menu", "components": [{"type": "Door"}]})"));
     // Everything of the level is fine except one value near the end.
     c.Write("scenes/level.json", Scene(R"({"id": "floor", "components": [{"type": "Door"}]},
@@ -191,7 +194,8 @@ TEST_F(ErrorTest, ASceneWithErrorsDoesNotLoadAndTheMenuCarriesOn) {
 TEST_F(ErrorTest, AFileWithManyProblemsReportsEachOfThem) {
     TempContent c;
     c.Write("scenes.json", kList);
-    c.Write("scenes/test.json", Scene(R"({"id": "a", "components": [{"type": "Door", "fields": {"_speed": "x", "_open": 1}}]},
+    c.Write("scenes/test.json",
+            Scene(R"({"id": "a", "components": [{"type": "Door", "fields": {"_speed": "x", "_open": 1}}]},
                                          {"id": "b", "components": [{"type": "Door", "fields": {"_nope": 1, "_partner": "zz"}}]})"));
     AssetDatabase db(c.dir());
     EXPECT_EQ(ContentCheck::Run(db).size(), 4u);

@@ -40,9 +40,9 @@ TEST_F(FieldTest, SampleSceneFillsEveryKindOfField) {
     EXPECT_EQ(e->_curve.keys()[1].inTangent, 0.5f);
     EXPECT_EQ(e->_curve.keys()[1].outTangent, 0);
     EXPECT_TRUE(std::isinf(e->_curve.keys()[2].inTangent));
-    EXPECT_EQ(e->_curve.Evaluate(-1), 0);    // clamped before the first key
-    EXPECT_EQ(e->_curve.Evaluate(1.5f), 1);  // an infinite tangent holds the left value
-    EXPECT_EQ(e->_curve.Evaluate(3), 0.5f);  // clamped after the last key
+    EXPECT_EQ(e->_curve.Evaluate(-1), 0);   // clamped before the first key
+    EXPECT_EQ(e->_curve.Evaluate(1.5f), 1); // an infinite tangent holds the left value
+    EXPECT_EQ(e->_curve.Evaluate(3), 0.5f); // clamped after the last key
 
     EXPECT_EQ(e->_weights, (std::vector<float>{0.25f, 0.5f, 1}));
     EXPECT_EQ(e->_triple, (std::array<int32_t, 3>{1, 2, 3}));
@@ -60,11 +60,11 @@ TEST_F(FieldTest, SampleSceneFillsEveryKindOfField) {
     ASSERT_TRUE(e->_item);
     EXPECT_EQ(e->_item->_title, "Medkit");
     ASSERT_EQ(e->_shelf.size(), 2u);
-    EXPECT_EQ(e->_shelf[0], e->_item);  // one shared asset, however often it is named
+    EXPECT_EQ(e->_shelf[0], e->_item); // one shared asset, however often it is named
     EXPECT_EQ(e->_shelf[1]->_upgrade, e->_item);
     EXPECT_TRUE(dynamic_cast<const sample::KeyedItem*>(e->_shelf[1]));
     ASSERT_TRUE(e->_tone);
-    EXPECT_EQ(e->_tone->samples.size(), 4u);  // built once its fields were filled
+    EXPECT_EQ(e->_tone->samples.size(), 4u); // built once its fields were filled
     ASSERT_TRUE(e->_prefab);
     EXPECT_EQ(e->_prefab->name(), "templates/crate");
 }
@@ -124,7 +124,7 @@ TEST_F(FieldTest, AlternativeSpellingsGiveTheSameValues) {
     EXPECT_EQ(a->_mode, sample::Mode::Patrol);
     EXPECT_EQ(b->_mode, sample::Mode::Patrol);
     EXPECT_EQ(a->_turn, b->_turn);
-    EXPECT_EQ(cc->_turn, a->_turn);  // normalised
+    EXPECT_EQ(cc->_turn, a->_turn); // normalised
     EXPECT_EQ(a->_tint, Color::red());
     EXPECT_EQ(b->_tint, Color::red());
     EXPECT_EQ(cc->_tint, Color::red());
@@ -164,9 +164,8 @@ TEST_F(FieldTest, FieldDumpNamesEveryFieldWithReferencesAsPaths) {
     AssetDatabase db(SampleDir());
     ASSERT_TRUE(LoadScene(db));
     std::string dump = ContentDump::Fields(*FindComponent<sample::Door>("Door"));
-    EXPECT_EQ(dump,
-              R"({"_open":false,"_speed":2.5,"_partner":"Sample:/Level/Back Door",)"
-              R"("_onOpened":[{"target":"Sample:/Level/Lamp","method":"SetActive","argument":true}]})");
+    EXPECT_EQ(dump, R"({"_open":false,"_speed":2.5,"_partner":"Sample:/Level/Back Door",)"
+                    R"("_onOpened":[{"target":"Sample:/Level/Lamp","method":"SetActive","argument":true}]})");
     EXPECT_EQ(ContentDump::Fields(*db.Load("assets/items/armor")),
               R"({"_title":"Armor","_price":200,"_upgrade":"assets/items/medkit","_key":"armor-1"})");
 }

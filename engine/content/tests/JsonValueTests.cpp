@@ -35,7 +35,7 @@ TEST(JsonValueTest, ReadsEveryKindAndWritesItBackCompact) {
         // Past 64 bits a whole number can only be a float.
         {"18446744073709551616", JsonValue::Kind::Float, "18446744073709551616"},
         {"-0", JsonValue::Kind::Integer, "0"},
-        {"1.50e3", JsonValue::Kind::Float, "1.50e3"},  // as written
+        {"1.50e3", JsonValue::Kind::Float, "1.50e3"}, // as written
         {R"("tab\t quote\" slash\\ \u0001 é")", JsonValue::Kind::String, R"("tab\t quote\" slash\\ \u0001 é")"},
         {R"({"b": 1, "a": [2, {}, []]})", JsonValue::Kind::Object, R"({"b":1,"a":[2,{},[]]})"},
         {"// a file's note\n{\"a\": /* why */ 1}", JsonValue::Kind::Object, R"({"a":1})"},
@@ -95,8 +95,8 @@ TEST(JsonValueTest, FloatsComeStraightFromTheirText) {
         {"-0.0", -0.0f},
         {"3.4028235e38", std::numeric_limits<float>::max()},
         {"1e-45", std::numeric_limits<float>::denorm_min()},
-        {"1e-50", 0.0f},   // below the smallest float: zero
-        {"1e39", std::nullopt},  // beyond float: no value
+        {"1e-50", 0.0f},        // below the smallest float: zero
+        {"1e39", std::nullopt}, // beyond float: no value
         {"16777217", 16777216.0f},
         // Rounded through a double this lands on a tie and goes down to 1; straight to float it goes up.
         {"1.00000005960464477550", 1.00000011920928955078125f},
@@ -142,24 +142,25 @@ TEST(JsonValueTest, BuiltValuesDumpIndentedAndReadBackEqual) {
     JsonValue doc = JsonValue::Object();
     doc.Set("name", "Border Post");
     doc.Set("level", 1);
-    doc.Set("level", 2);  // replaces, keeps its place
+    doc.Set("level", 2); // replaces, keeps its place
     JsonValue& list = doc.Set("scores", JsonValue::Array());
     list.Append(2.0);
     list.Append(0.1);
     list.Append(std::numeric_limits<double>::infinity());
     doc.Set("empty", JsonValue::Object());
     doc.Set("line", "a\nb");
-    EXPECT_EQ(doc.Dump(2), "{\n"
-                           "  \"name\": \"Border Post\",\n"
-                           "  \"level\": 2,\n"
-                           "  \"scores\": [\n"
-                           "    2.0,\n"
-                           "    0.1,\n"
-                           "    null\n"
-                           "  ],\n"
-                           "  \"empty\": {},\n"
-                           "  \"line\": \"a\\nb\"\n"
-                           "}");
+    EXPECT_EQ(doc.Dump(2),
+              "{\n"
+              "  \"name\": \"Border Post\",\n"
+              "  \"level\": 2,\n"
+              "  \"scores\": [\n"
+              "    2.0,\n"
+              "    0.1,\n"
+              "    null\n"
+              "  ],\n"
+              "  \"empty\": {},\n"
+              "  \"line\": \"a\\nb\"\n"
+              "}");
     const JsonValue back = MustParse(doc.Dump(2));
     EXPECT_EQ(back.Dump(), R"({"name":"Border Post","level":2,"scores":[2.0,0.1,null],"empty":{},"line":"a\nb"})");
     EXPECT_EQ(back.Find("scores")->items()[0].kind(), JsonValue::Kind::Float);
@@ -178,7 +179,7 @@ TEST(JsonValueTest, WrongKindsReadAsNothing) {
     EXPECT_EQ(list[1].size(), 0u);
     EXPECT_EQ(doc.Find("missing"), nullptr);
     EXPECT_TRUE(doc.Contains("flag"));
-    EXPECT_EQ(doc.StringOr("id", "none"), "none");  // a number is not a string
+    EXPECT_EQ(doc.StringOr("id", "none"), "none"); // a number is not a string
     EXPECT_EQ(list[1].StringOr("x", "none"), "none");
     EXPECT_NE(MustParse("1"), MustParse("1.0"));
     EXPECT_NE(MustParse(R"({"a": 1, "b": 2})"), MustParse(R"({"b": 2, "a": 1})"));

@@ -22,9 +22,9 @@ TEST_F(ReferenceTest, IdsInAFileReachTheNamedObjectsAndComponents) {
     Everything* e = FindComponent<Everything>("Console");
     ASSERT_TRUE(door && back && e);
 
-    EXPECT_EQ(door->_partner.get(), back);  // a CountingDoor serves a reference to a Door
+    EXPECT_EQ(door->_partner.get(), back); // a CountingDoor serves a reference to a Door
     EXPECT_EQ(back->_partner.get(), door);
-    EXPECT_EQ(door->partnerAtAwake, back);  // filled before any Awake of the load
+    EXPECT_EQ(door->partnerAtAwake, back); // filled before any Awake of the load
     EXPECT_EQ(e->_target.get(), Find("Lamp"));
     EXPECT_EQ(e->_anchor.get(), Find("Anchor")->transform());
     EXPECT_EQ(e->_door.get(), back);
@@ -39,8 +39,9 @@ TEST_F(ReferenceTest, IdsInAFileReachTheNamedObjectsAndComponents) {
 
 TEST_F(ReferenceTest, AComponentReferenceTakesTheFirstComponentThatFits) {
     TempContent c;
-    WriteOneObjectScene(c, R"([{"type": "Everything", "fields": {"_door": "doors"}}])",
-                        R"(, {"id": "doors", "components": [{"type": "Everything"}, {"type": "CountingDoor"}, {"type": "Door"}]})");
+    WriteOneObjectScene(
+        c, R"([{"type": "Everything", "fields": {"_door": "doors"}}])",
+        R"(, {"id": "doors", "components": [{"type": "Everything"}, {"type": "CountingDoor"}, {"type": "Door"}]})");
     AssetDatabase db(c.dir());
     ASSERT_TRUE(LoadScene(db));
     EXPECT_EQ(FindComponent<Everything>("thing")->_door.get(), FindComponent<CountingDoor>("doors"));
@@ -53,7 +54,7 @@ TEST_F(ReferenceTest, EachCopyOfATemplatePointsAtItsOwnObjects) {
     GameObject* a = Instantiate(*crate);
     GameObject* b = Instantiate(*crate, Vector3{10, 0, 0}, Quaternion::identity());
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->transform()->localPosition(), (Vector3{0, 0.5f, 0}));  // its authored pose
+    EXPECT_EQ(a->transform()->localPosition(), (Vector3{0, 0.5f, 0})); // its authored pose
     EXPECT_EQ(b->transform()->position(), (Vector3{10, 0, 0}));
 
     for (GameObject* copy : {a, b}) {

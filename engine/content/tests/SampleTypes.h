@@ -49,7 +49,9 @@ public:
 class KeyedItem : public ItemData {
 public:
     std::string _key;
-    std::optional<std::string> PersistentId() const override { return _key.empty() ? std::nullopt : std::optional(_key); }
+    std::optional<std::string> PersistentId() const override {
+        return _key.empty() ? std::nullopt : std::optional(_key);
+    }
     std::string_view PersistentIdField() const override { return "_key"; }
     STRIKE_REFLECT(KeyedItem, ItemData) { r.Field("_key", &KeyedItem::_key); }
 };

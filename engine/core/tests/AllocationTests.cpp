@@ -45,7 +45,7 @@ TEST(AllocationTest, SteadyStateFramesAllocateNothing) {
     }
     std::vector<Waiter*> waiters;
     for (int i = 0; i < 100; ++i) waiters.push_back(GameObject::Create("Waiter")->AddComponent<Waiter>());
-    w.RunFrames(30);  // every Start has run, lists have their capacity
+    w.RunFrames(30); // every Start has run, lists have their capacity
 
     AllocationScope scope;
     w.RunFrames(600);
@@ -85,7 +85,7 @@ TEST(AllocationTest, PooledListenersSubscribeAndLeaveWithoutAllocating) {
     std::vector<Marker*> markers;
     Marker::pool = &markers;
     for (int i = 0; i < 32; ++i) markers.push_back(GameObject::Create("Marker")->AddComponent<Marker>());
-    Marker* refiller = GameObject::Create("Spawner")->AddComponent<Marker>();  // stays handed out
+    Marker* refiller = GameObject::Create("Spawner")->AddComponent<Marker>(); // stays handed out
     auto cycle = [&] {
         for (Marker* m : markers) m->gameObject()->SetActive(false);
         Marker::Ping.Invoke(1);
@@ -102,7 +102,7 @@ TEST(AllocationTest, PooledListenersSubscribeAndLeaveWithoutAllocating) {
         refiller->refillOnPing = false;
         w.Step();
     };
-    for (int i = 0; i < 10; ++i) cycle();  // the lists reach their capacity
+    for (int i = 0; i < 10; ++i) cycle(); // the lists reach their capacity
 
     AllocationScope scope;
     for (int i = 0; i < 1000; ++i) cycle();

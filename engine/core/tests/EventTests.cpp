@@ -68,7 +68,7 @@ TEST_F(EventTest, DestroyedListenerIsSkippedAndOthersStillRun) {
     ev.Add(c, &Listener::OnValue);
     Destroy(b->gameObject());
     ev.Invoke(1);
-    w.Step();  // freed now; the event still holds a stale entry that must stay harmless
+    w.Step(); // freed now; the event still holds a stale entry that must stay harmless
     ev.Invoke(2);
     EXPECT_EQ(calls, (std::vector<int>{101, 301, 102, 302}));
     EXPECT_EQ(ev.listenerCount(), 2u);
@@ -83,7 +83,7 @@ TEST_F(EventTest, RemoveMatchesTargetAndMethod) {
     ev.Remove(a, &Listener::OnValue);
     ev.Invoke(5);
     EXPECT_EQ(calls, (std::vector<int>{-105, 205}));
-    ev.Remove(b, &Listener::OnOther);  // not subscribed: nothing happens
+    ev.Remove(b, &Listener::OnOther); // not subscribed: nothing happens
     calls.clear();
     ev.Invoke(6);
     EXPECT_EQ(calls, (std::vector<int>{-106, 206}));
@@ -92,7 +92,7 @@ TEST_F(EventTest, RemoveMatchesTargetAndMethod) {
 TEST_F(EventTest, PlainTargetsCanSubscribeAndLeave) {
     Plain p{&calls};
     ev.Add(&p, &Plain::OnValue);
-    ev.Add(&p, &Plain::OnValue);  // twice: two subscriptions
+    ev.Add(&p, &Plain::OnValue); // twice: two subscriptions
     ev.Invoke(1);
     ev.Remove(&p, &Plain::OnValue);
     ev.Invoke(2);
@@ -105,8 +105,8 @@ TEST_F(EventTest, RaiseUsesTheListAsItWasWhenItBegan) {
     Listener* late = Make(9);
     ev.Add(a, &Listener::OnValue);
     ev.Add(a, [&](int v) {
-        ev.Remove(b, &Listener::OnValue);  // still called in this raise
-        ev.Add(late, &Listener::OnValue);  // first called in the next raise
+        ev.Remove(b, &Listener::OnValue); // still called in this raise
+        ev.Add(late, &Listener::OnValue); // first called in the next raise
         calls.push_back(v);
     });
     ev.Add(b, &Listener::OnValue);
@@ -121,43 +121,64 @@ TEST_F(EventTest, RaiseUsesTheListAsItWasWhenItBegan) {
 struct MutationCase {
     const char* name;
     std::function<void(EventTest&)> act;
-    std::vector<int> first;   // raise 1 (values 1xx from a, 1 from the actor, 2xx from b, 3xx from c, 9xx late)
-    std::vector<int> second;  // raise 2
+    std::vector<int> first;  // raise 1 (values 1xx from a, 1 from the actor, 2xx from b, 3xx from c, 9xx late)
+    std::vector<int> second; // raise 2
     size_t countAfter;
 };
 
 TEST_F(EventTest, ChangesDuringARaiseApplyFromTheNextRaise) {
     const std::vector<MutationCase> cases = {
-        {"an added listener first runs in the next raise", [](EventTest& t) { t.ev.Add(t.late, &Listener::OnValue); },
-         {101, 1, 201, 301}, {102, 2, 202, 302, 902}, 5},
+        {"an added listener first runs in the next raise",
+         [](EventTest& t) { t.ev.Add(t.late, &Listener::OnValue); },
+         {101, 1, 201, 301},
+         {102, 2, 202, 302, 902},
+         5},
         {"a removed later listener still runs in this raise",
-         [](EventTest& t) { t.ev.Remove(t.b, &Listener::OnValue); }, {101, 1, 201, 301}, {102, 2, 302}, 3},
-        {"a removed earlier listener", [](EventTest& t) { t.ev.Remove(t.a, &Listener::OnValue); },
-         {101, 1, 201, 301}, {2, 202, 302}, 3},
-        {"the running listener removes itself", [](EventTest& t) { t.ev.RemoveAll(t.self); },
-         {101, 1, 201, 301}, {102, 202, 302}, 3},
+         [](EventTest& t) { t.ev.Remove(t.b, &Listener::OnValue); },
+         {101, 1, 201, 301},
+         {102, 2, 302},
+         3},
+        {"a removed earlier listener",
+         [](EventTest& t) { t.ev.Remove(t.a, &Listener::OnValue); },
+         {101, 1, 201, 301},
+         {2, 202, 302},
+         3},
+        {"the running listener removes itself",
+         [](EventTest& t) { t.ev.RemoveAll(t.self); },
+         {101, 1, 201, 301},
+         {102, 202, 302},
+         3},
         {"clear", [](EventTest& t) { t.ev.Clear(); }, {101, 1, 201, 301}, {}, 0},
-        {"a destroyed owner is skipped at once", [](EventTest& t) { Destroy(t.b->gameObject()); },
-         {101, 1, 301}, {102, 2, 302}, 3},
+        {"a destroyed owner is skipped at once",
+         [](EventTest& t) { Destroy(t.b->gameObject()); },
+         {101, 1, 301},
+         {102, 2, 302},
+         3},
         {"removed and added again: the new subscription waits",
          [](EventTest& t) {
              t.ev.Remove(t.b, &Listener::OnValue);
              t.ev.Add(t.b, &Listener::OnValue);
          },
-         {101, 1, 201, 301}, {102, 2, 302, 202}, 4},
+         {101, 1, 201, 301},
+         {102, 2, 302, 202},
+         4},
         {"remove takes the last-added, even one added in this raise",
          [](EventTest& t) {
              t.ev.Add(t.b, &Listener::OnValue);
              t.ev.Remove(t.b, &Listener::OnValue);
          },
-         {101, 1, 201, 301}, {102, 2, 202, 302}, 4},
+         {101, 1, 201, 301},
+         {102, 2, 202, 302},
+         4},
         {"a nested raise works on the list as it is when it begins",
          [](EventTest& t) {
              t.ev.Remove(t.b, &Listener::OnValue);
              t.ev.Add(t.late, &Listener::OnValue);
              t.ev.Invoke(5);
          },
-         {101, 1, 105, 5, 305, 905, 201, 301}, {102, 2, 302, 902}, 4},
+         {101, 1, 105, 5, 305, 905, 201, 301},
+         {102, 2, 302, 902},
+         4},
     };
     for (const MutationCase& mc : cases) {
         SCOPED_TRACE(mc.name);
@@ -207,7 +228,7 @@ TEST_F(EventTest, ListenerMayDestroyTheEvent) {
     const int tag = 4;
     owned->Add([&owned, this, tag](int) {
         owned.reset();
-        calls.push_back(tag);  // still safe: the raise keeps the listeners until it ends
+        calls.push_back(tag); // still safe: the raise keeps the listeners until it ends
     });
     owned->Add([this](int v) { calls.push_back(v); });
     owned->Invoke(1);
@@ -239,7 +260,7 @@ TEST_F(EventTest, PlainTargetWithALifetimeIsSkippedOnceGone) {
     auto first = std::make_unique<PlainOwner>();
     auto second = std::make_unique<PlainOwner>();
     first->out = second->out = &calls;
-    ev.Add([&](int) { second.reset(); });  // gone while the raise still has it to call
+    ev.Add([&](int) { second.reset(); }); // gone while the raise still has it to call
     ev.Add(first->lifetime, first.get(), &PlainOwner::OnValue);
     ev.Add(second->lifetime, second.get(), &PlainOwner::OnValue);
     ev.Invoke(1);
@@ -267,7 +288,7 @@ TEST(EventOwnerTest, OwnedListenerLeavesHandlesToItsOwnerSound) {
     {
         engine::Event<int> local;
         local.Add(owner, [](int) {});
-    }  // the listener goes with its event
+    } // the listener goes with its event
     EXPECT_EQ(handle.get(), owner);
     engine::Destroy(owner->gameObject());
     w.Step();

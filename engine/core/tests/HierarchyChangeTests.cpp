@@ -69,7 +69,7 @@ struct Record {
     int disables = 0;
     int destroys = 0;
     bool enabledNow = false;
-    Lines faults;  // breaches of the lifecycle contract, noted as the hooks arrive
+    Lines faults; // breaches of the lifecycle contract, noted as the hooks arrive
 };
 
 // A change to the hierarchy, made once from the chosen hook while armed; kept by the test.
@@ -154,7 +154,7 @@ struct Scenario {
         shelf->SetActive(false);
         AddProbe(shelf, "shelf");
         parent = GameObject::Create("P");
-        if (!parentActive) parent->SetActive(false);  // so the trigger brings every Awake
+        if (!parentActive) parent->SetActive(false); // so the trigger brings every Awake
         parentProbe = AddProbe(parent, "p");
         a = Make("A", parent, "a");
         a->GetComponent<Probe>()->action = &action;
@@ -172,8 +172,7 @@ struct Scenario {
     }
     std::function<void()> ChangeFor(Change change) {
         switch (change) {
-        case Change::CreateSibling:
-            return [this] { AddProbe(GameObject::Create("New", parent->transform()), "new"); };
+        case Change::CreateSibling: return [this] { AddProbe(GameObject::Create("New", parent->transform()), "new"); };
         case Change::CreateSiblings:
             return [this] {
                 for (int i = 0; i < 16; ++i) AddProbe(GameObject::Create("New", parent->transform()), "new");
@@ -229,17 +228,17 @@ struct Scenario {
     }
 
     Action action;
-    LogCapture log;  // refused re-parenting of destroyed objects is logged
+    LogCapture log; // refused re-parenting of destroyed objects is logged
     std::deque<Record> records;
     Lines journal;   // "label:Hook", Start and Update left out
-    HeadlessWorld w;  // after what its last hooks write to
+    HeadlessWorld w; // after what its last hooks write to
     std::vector<Ref<Probe>> probes;
     GameObject* elsewhere = nullptr;
     GameObject* shelf = nullptr;
     GameObject* parent = nullptr;
     GameObject* a = nullptr;
     GameObject* b = nullptr;
-    Ref<Probe> parentProbe;  // empty once the parent is destroyed
+    Ref<Probe> parentProbe; // empty once the parent is destroyed
 };
 
 bool Fires(Trigger t, Hook h) {
@@ -254,14 +253,9 @@ bool Fires(Trigger t, Hook h) {
 TEST(HierarchyChangeTest, EveryChangeFromEveryHookLeavesTheLifecycleBalanced) {
     const Trigger triggers[] = {Trigger::ActivateParent, Trigger::DeactivateParent, Trigger::DestroyParent};
     const Hook hooks[] = {Hook::Awake, Hook::OnEnable, Hook::OnDisable, Hook::OnDestroy};
-    const Change changes[] = {Change::CreateSibling,
-                              Change::CreateSiblings,
-                              Change::DestroySibling,
-                              Change::DestroySelf,
-                              Change::ReparentSelf,
-                              Change::ReparentSelfUnderInactive,
-                              Change::ReparentSibling,
-                              Change::DeactivateParent};
+    const Change changes[] = {Change::CreateSibling,   Change::CreateSiblings,  Change::DestroySibling,
+                              Change::DestroySelf,     Change::ReparentSelf,    Change::ReparentSelfUnderInactive,
+                              Change::ReparentSibling, Change::DeactivateParent};
     for (Trigger trigger : triggers)
         for (Hook hook : hooks)
             for (Change change : changes) {
@@ -297,43 +291,60 @@ struct JournalCase {
     Trigger trigger;
     Hook hook;
     Change change;
-    Lines expected;  // every Awake, OnEnable, OnDisable and OnDestroy of the trigger's frame
+    Lines expected; // every Awake, OnEnable, OnDisable and OnDestroy of the trigger's frame
 };
 
 TEST(HierarchyChangeTest, WalkGivesHooksOnlyToWhatItStillOwns) {
     const std::vector<JournalCase> cases = {
         {"a sibling moved away before its turn gets nothing",
-         Trigger::DeactivateParent, Hook::OnDisable, Change::ReparentSibling,
+         Trigger::DeactivateParent,
+         Hook::OnDisable,
+         Change::ReparentSibling,
          {"p:OnDisable", "a:OnDisable", "a1:OnDisable", "c:OnDisable"}},
         {"a child that moves itself to an active object comes back on, its children untouched",
-         Trigger::DeactivateParent, Hook::OnDisable, Change::ReparentSelf,
+         Trigger::DeactivateParent,
+         Hook::OnDisable,
+         Change::ReparentSelf,
          {"p:OnDisable", "a:OnDisable", "a:OnEnable", "b:OnDisable", "b1:OnDisable", "c:OnDisable"}},
         {"a child that moves itself under an inactive object leaves its children asleep",
-         Trigger::ActivateParent, Hook::OnEnable, Change::ReparentSelfUnderInactive,
+         Trigger::ActivateParent,
+         Hook::OnEnable,
+         Change::ReparentSelfUnderInactive,
          {"p:Awake", "p:OnEnable", "a:Awake", "a:OnEnable", "a:OnDisable", "b:Awake", "b:OnEnable", "b1:Awake",
           "b1:OnEnable", "c:Awake", "c:OnEnable"}},
         {"a sibling destroyed before its turn never wakes",
-         Trigger::ActivateParent, Hook::OnEnable, Change::DestroySibling,
+         Trigger::ActivateParent,
+         Hook::OnEnable,
+         Change::DestroySibling,
          {"p:Awake", "p:OnEnable", "a:Awake", "a:OnEnable", "a1:Awake", "a1:OnEnable", "c:Awake", "c:OnEnable"}},
         {"a sibling created from Awake wakes once, at once",
-         Trigger::ActivateParent, Hook::Awake, Change::CreateSibling,
+         Trigger::ActivateParent,
+         Hook::Awake,
+         Change::CreateSibling,
          {"p:Awake", "p:OnEnable", "a:Awake", "new:Awake", "new:OnEnable", "a:OnEnable", "a1:Awake", "a1:OnEnable",
           "b:Awake", "b:OnEnable", "b1:Awake", "b1:OnEnable", "c:Awake", "c:OnEnable"}},
         {"a sibling created while the parent goes inactive waits for it",
-         Trigger::DeactivateParent, Hook::OnDisable, Change::CreateSibling,
+         Trigger::DeactivateParent,
+         Hook::OnDisable,
+         Change::CreateSibling,
          {"p:OnDisable", "a:OnDisable", "a1:OnDisable", "b:OnDisable", "b1:OnDisable", "c:OnDisable"}},
         {"the parent deactivated by a child's OnEnable stops the rest waking",
-         Trigger::ActivateParent, Hook::OnEnable, Change::DeactivateParent,
+         Trigger::ActivateParent,
+         Hook::OnEnable,
+         Change::DeactivateParent,
          {"p:Awake", "p:OnEnable", "a:Awake", "a:OnEnable", "p:OnDisable", "a:OnDisable"}},
         {"destroying self from OnEnable ends its own activation",
-         Trigger::ActivateParent, Hook::OnEnable, Change::DestroySelf,
+         Trigger::ActivateParent,
+         Hook::OnEnable,
+         Change::DestroySelf,
          {"p:Awake", "p:OnEnable", "a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "b1:Awake", "b1:OnEnable",
           "c:Awake", "c:OnEnable", "a:OnDisable", "a:OnDestroy"}},
         {"an object created under a parent being destroyed stays, as a root",
-         Trigger::DestroyParent, Hook::OnDisable, Change::CreateSibling,
-         {"p:OnDisable", "a:OnDisable", "new:Awake", "new:OnEnable", "a1:OnDisable", "b:OnDisable",
-          "b1:OnDisable", "c:OnDisable", "p:OnDestroy", "a:OnDestroy", "a1:OnDestroy", "b:OnDestroy",
-          "b1:OnDestroy", "c:OnDestroy"}},
+         Trigger::DestroyParent,
+         Hook::OnDisable,
+         Change::CreateSibling,
+         {"p:OnDisable", "a:OnDisable", "new:Awake", "new:OnEnable", "a1:OnDisable", "b:OnDisable", "b1:OnDisable",
+          "c:OnDisable", "p:OnDestroy", "a:OnDestroy", "a1:OnDestroy", "b:OnDestroy", "b1:OnDestroy", "c:OnDestroy"}},
     };
     for (const JournalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,9 +380,9 @@ TEST(HierarchyWalkTest, NotificationReachesWhatWasThereWhenItWasSent) {
     add("Second");
     NotificationListener* third = add("Third");
     first->onPause = [&] {
-        for (int i = 0; i < 64; ++i) add("Late");  // the scene's root list regrows
+        for (int i = 0; i < 64; ++i) add("Late"); // the scene's root list regrows
         Destroy(third->gameObject());
-        w.world().SendApplicationFocus(false);  // a notification inside a notification
+        w.world().SendApplicationFocus(false); // a notification inside a notification
     };
     w.world().SendApplicationPause(true);
     Lines expected = {"First", "focus First", "focus Second"};
@@ -394,12 +405,12 @@ TEST(HierarchyWalkTest, VisitorMayChangeTheHierarchy) {
     w.world().ForEachGameObject([&](GameObject& go) {
         visited.push_back(go.name());
         if (&go != a1) return;
-        for (int i = 0; i < 16; ++i) {  // both lists being walked regrow
+        for (int i = 0; i < 16; ++i) { // both lists being walked regrow
             GameObject::Create("New root");
             GameObject::Create("New under A", a->transform());
         }
         Destroy(b);
-        a2->transform()->SetParent(c->transform());  // met again under C, which the walk has yet to reach
+        a2->transform()->SetParent(c->transform()); // met again under C, which the walk has yet to reach
         GameObject::Create("New under C", c->transform());
     });
     EXPECT_EQ(visited, (Lines{"A", "A1", "C", "A2", "New under C"}));
@@ -428,7 +439,7 @@ TEST(HierarchyWalkTest, FarewellHooksMayAddComponentsAndObjects) {
     auto* f = go->AddComponent<Farewell>();
     f->added = &added;
     f->made = &made;
-    AddRecorder(go, "leaving");  // after the one whose hooks regrow the component list
+    AddRecorder(go, "leaving"); // after the one whose hooks regrow the component list
     w.Step();
     journal.Take();
 

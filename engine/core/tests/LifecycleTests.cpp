@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                            p->SetActive(true);
                        },
                        Lines{"c:OnDisable", "p:OnDisable", "p:OnEnable"}},
-        ActivationCase{"DestroyParent", [](GameObject* p, GameObject*, Recorder*) { Destroy(p); },
-                       Lines{}}),
+        ActivationCase{"DestroyParent", [](GameObject* p, GameObject*, Recorder*) { Destroy(p); }, Lines{}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LifecycleTest, DestructionIsDeferredAndQueriesSkipAtOnce) {
@@ -117,7 +116,7 @@ TEST_F(LifecycleTest, DestructionIsDeferredAndQueriesSkipAtOnce) {
     EXPECT_FALSE(childRecorder);
     EXPECT_EQ(w.world().FindObjectOfType<Recorder>(), nullptr);
     EXPECT_EQ(w.world().FindByPath("/P"), nullptr);
-    EXPECT_TRUE(journal.lines.empty());  // hooks wait for the end of the frame
+    EXPECT_TRUE(journal.lines.empty()); // hooks wait for the end of the frame
 
     w.Step();
     // The destroyed objects get no more updates, only their farewell hooks.
@@ -176,7 +175,7 @@ TEST_F(LifecycleTest, ComponentDestroyedAloneLeavesItsObject) {
     EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
     w.Step();
     EXPECT_EQ(journal.Take(), (Lines{"r:OnDisable", "r:OnDestroy"}));
-    EXPECT_EQ(go->components().size(), 1u);  // the Transform
+    EXPECT_EQ(go->components().size(), 1u); // the Transform
 }
 
 TEST_F(LifecycleTest, ReparentingKeepsWorldPoseOrLocalPose) {

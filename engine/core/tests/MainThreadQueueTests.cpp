@@ -17,7 +17,7 @@ TEST(MainThreadQueueTest, WorkFromAnotherThreadRunsOnTheMainThreadInOrder) {
         SCOPED_TRACE(run);
         engine::testing::HeadlessWorld w;
         const std::thread::id main = std::this_thread::get_id();
-        std::vector<int> handled;  // touched on the main thread only
+        std::vector<int> handled; // touched on the main thread only
         bool allOnMain = true;
         std::thread sdk([&] {
             for (int i = 0; i < kPosts; ++i)
@@ -45,10 +45,8 @@ TEST(MainThreadQueueTest, PostsAcrossRunsFindTheRunningWorldOrNone) {
     std::atomic<int> accepted{0}, refused{0}, ran{0};
     std::thread sdk([&] {
         while (!stop.load()) {
-            if (engine::World::PostToMainThread([&] { ran.fetch_add(1); }))
-                accepted.fetch_add(1);
-            else
-                refused.fetch_add(1);
+            if (engine::World::PostToMainThread([&] { ran.fetch_add(1); })) accepted.fetch_add(1);
+            else refused.fetch_add(1);
         }
     });
     for (int run = 0; run < 20; ++run) {
@@ -59,7 +57,7 @@ TEST(MainThreadQueueTest, PostsAcrossRunsFindTheRunningWorldOrNone) {
     sdk.join();
     EXPECT_LE(ran.load(), accepted.load());
     EXPECT_GT(accepted.load() + refused.load(), 0);
-    EXPECT_FALSE(engine::World::PostToMainThread([] {}));  // no world runs now
+    EXPECT_FALSE(engine::World::PostToMainThread([] {})); // no world runs now
 }
 
 } // namespace

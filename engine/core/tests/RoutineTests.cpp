@@ -60,7 +60,7 @@ protected:
 TEST_F(RoutineTest, GameTimeWaitEndsWhenTheTimeHasPassed) {
     host->StartCoroutine(host->Blink(0.1f));
     EXPECT_EQ(host->log, (std::vector<std::string>{"begin"}));
-    w.RunFrames(6, 1 / 60.f);  // 0.1 s
+    w.RunFrames(6, 1 / 60.f); // 0.1 s
     EXPECT_EQ(host->log.size(), 2u);
     EXPECT_EQ(host->log.back(), "after 6");
 }

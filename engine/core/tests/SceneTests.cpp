@@ -60,7 +60,7 @@ TEST_F(SceneTest, AdditiveLoadCompletesInALaterFrame) {
     w.Step();
     EXPECT_TRUE(completed);
     EXPECT_EQ(w.scenes().sceneCount(), 2);
-    EXPECT_EQ(w.scenes().GetActiveScene()->name(), "Menu");  // additive loads leave the active scene
+    EXPECT_EQ(w.scenes().GetActiveScene()->name(), "Menu"); // additive loads leave the active scene
     w.Step();
     EXPECT_EQ(journal.lines.back(), "level:Update");
 }
@@ -84,7 +84,7 @@ TEST_F(SceneTest, SingleLoadKeepsOnlySurvivors) {
 TEST_F(SceneTest, ListenersOfAnUnloadedSceneAreSkipped) {
     w.scenes().LoadScene(0);
     w.scenes().LoadSceneAsync(2, LoadSceneMode::Additive);
-    w.RunFrames(2);  // loaded, then started: both listeners joined
+    w.RunFrames(2); // loaded, then started: both listeners joined
     LevelListener::LevelClose.Invoke();
     EXPECT_EQ(LevelListener::heard, 2);
     auto op = w.scenes().UnloadSceneAsync(2);
@@ -93,7 +93,7 @@ TEST_F(SceneTest, ListenersOfAnUnloadedSceneAreSkipped) {
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(w.scenes().GetSceneByBuildIndex(2), nullptr);
     LevelListener::LevelClose.Invoke();
-    EXPECT_EQ(LevelListener::heard, 3);  // only the menu's listener
+    EXPECT_EQ(LevelListener::heard, 3); // only the menu's listener
 }
 
 TEST_F(SceneTest, BrokenSceneLeavesNothingBehind) {

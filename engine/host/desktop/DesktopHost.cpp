@@ -1,11 +1,11 @@
 #include "engine/host/desktop/DesktopHost.h"
 
 #include "engine/core/Application.h"
+#include "engine/host/desktop/SdlAudioDevice.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
-#include "engine/host/desktop/SdlAudioDevice.h"
 #include "engine/render/gl/GLRenderBackend.h"
 
 #include <SDL.h>
@@ -18,10 +18,12 @@ namespace engine {
 namespace {
 
 std::optional<Key> KeyOf(SDL_Scancode s) {
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (s - SDL_SCANCODE_A));
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (s - SDL_SCANCODE_A));
     if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
         return static_cast<Key>(static_cast<int>(Key::Alpha1) + (s - SDL_SCANCODE_1));
-    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (s - SDL_SCANCODE_F1));
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (s - SDL_SCANCODE_F1));
     if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9)
         return static_cast<Key>(static_cast<int>(Key::Keypad1) + (s - SDL_SCANCODE_KP_1));
     switch (s) {
@@ -137,7 +139,7 @@ DesktopHost::DesktopHost(const HostOptions& options) : Host(options), p_(std::ma
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the 3D view has its own depth buffer
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the 3D view has its own depth buffer
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     p.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
@@ -153,10 +155,8 @@ DesktopHost::DesktopHost(const HostOptions& options) : Host(options), p_(std::ma
     }
     SDL_GL_MakeCurrent(p.window, p.context);
     // Vsync, adaptive where offered; a cap below the refresh rate comes from targetFrameRate.
-    if (!options_.vsync)
-        SDL_GL_SetSwapInterval(0);
-    else if (SDL_GL_SetSwapInterval(-1) != 0)
-        SDL_GL_SetSwapInterval(1);
+    if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     p.backend = std::make_unique<GLRenderBackend>();
     if (!p.backend->ok()) {
         error_ = p.backend->error();
@@ -164,7 +164,8 @@ DesktopHost::DesktopHost(const HostOptions& options) : Host(options), p_(std::ma
     }
     Log::Info(p.backend->description());
     float dpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(p.window), &dpi, nullptr, nullptr) == 0 && dpi > 0) Screen::SetDpi(dpi);
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(p.window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
+        Screen::SetDpi(dpi);
     SDL_StartTextInput();
 
     Start(*p.backend, &p.audioDevice);
@@ -193,24 +194,18 @@ void DesktopHost::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            RequestClose();
-            break;
+        case SDL_QUIT: RequestClose(); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
             if (auto key = KeyOf(e.key.keysym.scancode)) {
-                if (e.type == SDL_KEYDOWN)
-                    in.KeyDown(*key);
-                else
-                    in.KeyUp(*key);
+                if (e.type == SDL_KEYDOWN) in.KeyDown(*key);
+                else in.KeyUp(*key);
             }
             break;
-        case SDL_TEXTINPUT:
-            textInput.Invoke(std::string(e.text.text));
-            break;
+        case SDL_TEXTINPUT: textInput.Invoke(std::string(e.text.text)); break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as touches
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break; // fingers arrive as touches
             in.MousePosition(p.ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             in.MouseMove({static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
             break;
@@ -264,8 +259,7 @@ void DesktopHost::PumpEvents() {
             default: break;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -281,10 +275,8 @@ void DesktopHost::PumpEvents() {
         p.appliedVisible = Cursor::visible();
     }
     if (Screen::sleepTimeout() != p.appliedSleep) {
-        if (Screen::sleepTimeout() == SleepTimeout::NeverSleep)
-            SDL_DisableScreenSaver();
-        else
-            SDL_EnableScreenSaver();
+        if (Screen::sleepTimeout() == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
         p.appliedSleep = Screen::sleepTimeout();
     }
 }
@@ -292,7 +284,8 @@ void DesktopHost::PumpEvents() {
 float DesktopHost::FrameDelta() {
     Platform& p = *p_;
     const uint64_t now = SDL_GetPerformanceCounter();
-    const double seconds = static_cast<double>(now - p.lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double seconds =
+        static_cast<double>(now - p.lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     p.lastCounter = now;
     // The first frame has no previous one; a stall (a dragged window) still counts as time.
     return frames() == 0 ? options_.dt : static_cast<float>(seconds);
@@ -311,7 +304,7 @@ void DesktopHost::Present() {
             if (left > 2) SDL_Delay(static_cast<Uint32>(left - 1));
         }
     }
-    if (p.minimized) SDL_Delay(10);  // nothing to show: do not spin
+    if (p.minimized) SDL_Delay(10); // nothing to show: do not spin
     p.frameStart = SDL_GetPerformanceCounter();
 }
 

@@ -22,7 +22,7 @@ bool SdlAudioDevice::Start(AudioEngine& engine, std::string& error) {
     want.freq = AudioEngine::kSampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = AudioEngine::kChannels;
-    want.samples = 512;  // about 12 ms: short enough for shots to feel immediate
+    want.samples = 512; // about 12 ms: short enough for shots to feel immediate
     want.callback = &SdlAudioDevice::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -49,10 +49,8 @@ void SdlAudioDevice::Stop() {
 void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
     auto* device = static_cast<SdlAudioDevice*>(self);
     const int frames = bytes / static_cast<int>(sizeof(float) * AudioEngine::kChannels);
-    if (device->engine_)
-        device->engine_->Mix(reinterpret_cast<float*>(stream), frames);
-    else
-        std::memset(stream, 0, static_cast<size_t>(bytes));
+    if (device->engine_) device->engine_->Mix(reinterpret_cast<float*>(stream), frames);
+    else std::memset(stream, 0, static_cast<size_t>(bytes));
 }
 
 } // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
-#include "engine/host/HeadlessHost.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 

@@ -83,14 +83,14 @@ TEST_F(PngFileTest, BadBytesAreRefusedWithTheirReasonAndLeaveTheImage) {
     const std::vector<uint8_t> signatureOnly(good.begin(), good.begin() + 8);
     const std::vector<uint8_t> half(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
     std::vector<uint8_t> brokenData = good;
-    for (size_t i = 60; i < brokenData.size() - 12; ++i) brokenData[i] ^= 0x5A;  // inside the pixel data
+    for (size_t i = 60; i < brokenData.size() - 12; ++i) brokenData[i] ^= 0x5A; // inside the pixel data
     const std::string text = "just some text, not an image";
     const std::vector<uint8_t> notPng(text.begin(), text.end());
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
         const char* message;
-        bool sizeReadable;  // the header alone is fine
+        bool sizeReadable; // the header alone is fine
     };
     const Case cases[] = {
         {"Empty", {}, "empty image data", false},

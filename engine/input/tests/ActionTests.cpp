@@ -28,7 +28,7 @@ TEST_P(ButtonPhaseTest, StartedAndPerformedOnPressCanceledOnRelease) {
     EXPECT_EQ(fire.phase(), InputActionPhase::Performed);
     EXPECT_TRUE(fire.IsPressed());
     EXPECT_TRUE(fire.WasPressedThisFrame());
-    w.Step();  // held: nothing new
+    w.Step(); // held: nothing new
     EXPECT_EQ(journal.Take(), Lines{});
     EXPECT_FALSE(fire.WasPressedThisFrame());
     GetParam().press(input, false);
@@ -38,19 +38,19 @@ TEST_P(ButtonPhaseTest, StartedAndPerformedOnPressCanceledOnRelease) {
     EXPECT_TRUE(fire.WasReleasedThisFrame());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ButtonPhaseTest,
-    ::testing::Values(
-        ButtonCase{"Key", InputBinding::ForKey(Key::Space),
-                   [](InputSystem& in, bool down) { down ? in.KeyDown(Key::Space) : in.KeyUp(Key::Space); }},
-        ButtonCase{"MouseButton", InputBinding::ForKey(Key::Mouse0),
-                   [](InputSystem& in, bool down) { in.MouseButton(0, down); }},
-        ButtonCase{"Script", InputBinding::ForKey(Key::F),
-                   [](InputSystem& in, bool down) {
-                       InputAction& a = *in.FindAction("Player/Fire");
-                       down ? in.PressAction(a) : in.ReleaseAction(a);
-                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ButtonPhaseTest,
+                         ::testing::Values(ButtonCase{"Key", InputBinding::ForKey(Key::Space),
+                                                      [](InputSystem& in, bool down) {
+                                                          down ? in.KeyDown(Key::Space) : in.KeyUp(Key::Space);
+                                                      }},
+                                           ButtonCase{"MouseButton", InputBinding::ForKey(Key::Mouse0),
+                                                      [](InputSystem& in, bool down) { in.MouseButton(0, down); }},
+                                           ButtonCase{"Script", InputBinding::ForKey(Key::F),
+                                                      [](InputSystem& in, bool down) {
+                                                          InputAction& a = *in.FindAction("Player/Fire");
+                                                          down ? in.PressAction(a) : in.ReleaseAction(a);
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, APressAndReleaseWithinOneFrameIsStillReported) {
     InputAction& jump = input.AddMap("Player").AddAction("Jump");
@@ -84,7 +84,8 @@ TEST_F(InputTest, AScrollTickStartsPerformsAndCancelsNextFrame) {
     next.AddBinding(InputBinding::ForScroll());
     journal.Watch(next);
     bool sawVector = false;
-    next.performed.Add([&](const InputAction::CallbackContext& c) { sawVector = c.valueType() == InputValueType::Vector2; });
+    next.performed.Add(
+        [&](const InputAction::CallbackContext& c) { sawVector = c.valueType() == InputValueType::Vector2; });
 
     input.Scroll({0, 1});
     w.Step();
@@ -93,7 +94,7 @@ TEST_F(InputTest, AScrollTickStartsPerformsAndCancelsNextFrame) {
     w.Step();
     EXPECT_EQ(journal.Take(), (Lines{"canceled (0.00,0.00)"}));
     input.Scroll({0, -1});
-    input.Scroll({0, -1});  // two ticks in one frame add up
+    input.Scroll({0, -1}); // two ticks in one frame add up
     w.Step();
     EXPECT_EQ(journal.Take(), (Lines{"started (0.00,-2.00)", "performed (0.00,-2.00)"}));
 }
@@ -111,7 +112,7 @@ TEST_F(InputTest, AWasdCompositeMovesAndStops) {
         {[&] { input.KeyDown(Key::D); }, {"performed (0.71,0.71)"}},
         {[] {}, {}},
         {[&] { input.KeyUp(Key::W); }, {"performed (1.00,0.00)"}},
-        {[&] { input.KeyDown(Key::A); }, {"canceled (0.00,0.00)"}},  // left and right cancel out
+        {[&] { input.KeyDown(Key::A); }, {"canceled (0.00,0.00)"}}, // left and right cancel out
         {[&] { input.KeyUp(Key::D); }, {"started (-1.00,0.00)", "performed (-1.00,0.00)"}},
         {[&] { input.KeyUp(Key::A); }, {"canceled (0.00,0.00)"}},
     };
@@ -200,7 +201,7 @@ TEST_F(InputTest, ActionsAreFoundByMapAndName) {
     EXPECT_EQ(input.FindAction("Submit"), &submit);
     EXPECT_EQ(input.FindAction("UI/Fire"), nullptr);
     EXPECT_EQ(input.FindAction("Nope"), nullptr);
-    EXPECT_EQ(&input.AddMap("Player").AddAction("Fire"), &fire);  // adding again finds the existing one
+    EXPECT_EQ(&input.AddMap("Player").AddAction("Fire"), &fire); // adding again finds the existing one
     EXPECT_EQ(fire.fullName(), "Player/Fire");
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 // The actions the character listens to on desktop.
 constexpr std::array<std::string_view, 14> kGameActions = {
-    "Player/Move",    "Player/Look",    "Player/Fire",       "Player/Aim",        "Player/Reload",
-    "Player/Inspect", "Player/Holster", "Player/Grenade",    "Player/Melee",      "Player/Run",
+    "Player/Move",    "Player/Look",       "Player/Fire",       "Player/Aim",     "Player/Reload",
+    "Player/Inspect", "Player/Holster",    "Player/Grenade",    "Player/Melee",   "Player/Run",
     "Player/Jump",    "Player/NextWeapon", "Player/LockCursor", "Player/Tutorial"};
 
 TEST_F(InputTest, TheDefaultDesktopBindingsLoadAndDriveTheGamesActions) {
@@ -48,19 +48,19 @@ TEST_F(InputTest, TheDefaultDesktopBindingsLoadAndDriveTheGamesActions) {
 struct BadFile {
     const char* name;
     std::string text;
-    std::vector<std::string> messages;  // each must appear
+    std::vector<std::string> messages; // each must appear
 };
 
 class BadBindingFileTest : public InputTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadBindingFileTest, IsRefusedWithAClearErrorAndAddsNothing) {
-    input.AddMap("Menu");  // already loaded
+    input.AddMap("Menu"); // already loaded
     std::string error;
     const std::array<std::string_view, 2> expected = {"P/Fire", "P/Jump"};
     const bool checkNames = std::string(GetParam().name).starts_with("Expected");
-    EXPECT_FALSE(InputBindingLoader::LoadText(GetParam().text, "bindings.json", input, error,
-                                              checkNames ? std::span<const std::string_view>(expected)
-                                                         : std::span<const std::string_view>{}));
+    EXPECT_FALSE(InputBindingLoader::LoadText(
+        GetParam().text, "bindings.json", input, error,
+        checkNames ? std::span<const std::string_view>(expected) : std::span<const std::string_view>{}));
     for (const std::string& m : GetParam().messages) EXPECT_NE(error.find(m), std::string::npos) << error;
     EXPECT_EQ(input.maps().size(), 1u);
 }
@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnknownKey",
                 R"({"maps":[{"name":"P","actions":[{"name":"Fire","bindings":[{"key":"Space"},{"key":"Mouse9"}]}]}]})",
                 {"bindings.json: P/Fire: binding 2: unknown key \"Mouse9\""}},
-        BadFile{"UnknownActionField", R"({"maps":[{"name":"P","actions":[{"name":"Fire","bindngs":[]}]}]})",
+        BadFile{"UnknownActionField",
+                R"({"maps":[{"name":"P","actions":[{"name":"Fire","bindngs":[]}]}]})",
                 {"P/Fire: unknown field \"bindngs\"", "P/Fire: \"bindings\" must be a list"}},
         BadFile{"CompositeMissingPart",
                 R"({"maps":[{"name":"P","actions":[{"name":"Move","type":"Value","valueType":"Vector2",
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"VectorOnAButton",
                 R"({"maps":[{"name":"P","actions":[{"name":"Fire","bindings":[{"mouse":"delta"}]}]}]})",
                 {"P/Fire: binding 1: \"mouse delta\" gives a Vector2"}},
-        BadFile{"BadType", R"({"maps":[{"name":"P","actions":[{"name":"Fire","type":"Trigger","bindings":[]}]}]})",
+        BadFile{"BadType",
+                R"({"maps":[{"name":"P","actions":[{"name":"Fire","type":"Trigger","bindings":[]}]}]})",
                 {"P/Fire: \"type\" must be \"Button\" or \"Value\""}},
         BadFile{"TwoSources",
                 R"({"maps":[{"name":"P","actions":[{"name":"Fire","bindings":[{"key":"F","mouse":"delta"}]}]}]})",
@@ -95,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"DuplicateAction",
                 R"({"maps":[{"name":"P","actions":[{"name":"Fire","bindings":[]},{"name":"Fire","bindings":[]}]}]})",
                 {"P/Fire: action defined twice"}},
-        BadFile{"MapAlreadyLoaded", R"({"maps":[{"name":"Menu","actions":[]}]})",
+        BadFile{"MapAlreadyLoaded",
+                R"({"maps":[{"name":"Menu","actions":[]}]})",
                 {"Menu: a map of this name is already loaded"}},
         BadFile{"ExpectedActionsMismatch",
                 R"({"maps":[{"name":"P","actions":[{"name":"Fire","bindings":[]},{"name":"Dance","bindings":[]}]}]})",

@@ -20,7 +20,7 @@ TEST_F(InputTest, KeysAreHeldDownAndUpPerFrame) {
     w.Step();
     EXPECT_FALSE(input.GetKey(Key::R));
     EXPECT_TRUE(input.GetKeyUp(Key::R));
-    input.KeyDown(Key::None);  // ignored, not a crash
+    input.KeyDown(Key::None); // ignored, not a crash
     input.KeyDown(static_cast<Key>(9999));
     w.Step();
 }
@@ -44,7 +44,7 @@ TEST_F(InputTest, TouchesGoThroughTheirPhases) {
     w.Step();
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.GetTouch(0).fingerId, 7);
-    EXPECT_EQ(input.GetTouch(5).fingerId, 0);  // out of range reads as no touch
+    EXPECT_EQ(input.GetTouch(5).fingerId, 0); // out of range reads as no touch
 }
 
 TEST_F(InputTest, InTouchModeTheMouseIsFingerZeroAndFeedsNoMouseBindings) {
@@ -82,13 +82,15 @@ TEST_F(InputTest, PointersReachTheSinkAsTheHostReportsThem) {
     input.SetPointerSink([&](PointerPhase p, int id, Vector2 at) { pointers.emplace_back(p, id, at); });
     input.MousePosition({10, 20});
     input.MouseButton(0, true);
-    input.MouseButton(1, true);  // only the left button is a pointer
+    input.MouseButton(1, true); // only the left button is a pointer
     input.MouseButton(0, false);
     input.TouchDown(2, {300, 300});
     input.TouchUp(2, {310, 300});
-    const std::vector<std::tuple<PointerPhase, int, Vector2>> expected = {
-        {PointerPhase::Move, -1, {10, 20}}, {PointerPhase::Down, -1, {10, 20}}, {PointerPhase::Up, -1, {10, 20}},
-        {PointerPhase::Down, 2, {300, 300}}, {PointerPhase::Up, 2, {310, 300}}};
+    const std::vector<std::tuple<PointerPhase, int, Vector2>> expected = {{PointerPhase::Move, -1, {10, 20}},
+                                                                          {PointerPhase::Down, -1, {10, 20}},
+                                                                          {PointerPhase::Up, -1, {10, 20}},
+                                                                          {PointerPhase::Down, 2, {300, 300}},
+                                                                          {PointerPhase::Up, 2, {310, 300}}};
     EXPECT_EQ(pointers, expected);
     w.Step();
     EXPECT_EQ(input.mousePosition(), (Vector2{10, 20}));

@@ -15,8 +15,8 @@ struct Listener : Component {
 
 TEST_F(InputTest, SteadyStateInputFramesAllocateNothing) {
     std::string error;
-    ASSERT_TRUE(InputBindingLoader::LoadFile(std::string(STRIKE_CONTENT_DIR) + "/input/default_bindings.json", input,
-                                             error))
+    ASSERT_TRUE(
+        InputBindingLoader::LoadFile(std::string(STRIKE_CONTENT_DIR) + "/input/default_bindings.json", input, error))
         << error;
     auto* listener = GameObject::Create("Character")->AddComponent<Listener>();
     for (const auto& action : input.FindMap("Player")->actions()) {

@@ -36,9 +36,12 @@ TEST(AnimationCurve, EvaluatesCubicHermiteWithSegmentScaledTangents) {
         {1.0f, 1.25f},
         // s = 0.25: h10 = 0.140625, h01 = 0.15625, h11 = -0.046875.
         {0.5f, 0.140625f * 2 * 2 + 0.15625f - 0.046875f * 2 * -1},
-        {0.0f, 0.0f}, {2.0f, 1.0f}, {2.5f, 1.0f},
+        {0.0f, 0.0f},
+        {2.0f, 1.0f},
+        {2.5f, 1.0f},
         // Outside the keys: the end values.
-        {-5.0f, 0.0f}, {99.0f, 1.0f},
+        {-5.0f, 0.0f},
+        {99.0f, 1.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(curve.Evaluate(c.t), c.expected, 1e-5f) << "t=" << c.t;
 
@@ -51,12 +54,12 @@ TEST(AnimationCurve, EvaluatesCubicHermiteWithSegmentScaledTangents) {
 
 TEST(AnimationCurve, KeysStaySortedAndUnique) {
     AnimationCurve curve;
-    EXPECT_EQ(curve.Evaluate(1.0f), 0.0f);  // no keys
+    EXPECT_EQ(curve.Evaluate(1.0f), 0.0f); // no keys
     EXPECT_EQ(curve.AddKey(2, 20), 0);
-    EXPECT_EQ(curve.Evaluate(-3.0f), 20.0f);  // a single key everywhere
+    EXPECT_EQ(curve.Evaluate(-3.0f), 20.0f); // a single key everywhere
     EXPECT_EQ(curve.AddKey(0, 0), 0);
     EXPECT_EQ(curve.AddKey(1, 10), 1);
-    EXPECT_EQ(curve.AddKey(1, 99), -1);  // that time is taken
+    EXPECT_EQ(curve.AddKey(1, 99), -1); // that time is taken
     EXPECT_EQ(curve.AddKey(std::numeric_limits<float>::quiet_NaN(), 1), -1);
     ASSERT_EQ(curve.length(), 3);
     EXPECT_EQ(curve.keys()[1].value, 10.0f);
@@ -81,7 +84,7 @@ TEST(AnimationCurve, Presets) {
 
     const AnimationCurve ease = AnimationCurve::EaseInOut(0, 0, 1, 1);
     EXPECT_NEAR(ease.Evaluate(0.5f), 0.5f, 1e-6f);
-    EXPECT_NEAR(ease.Evaluate(0.25f), 0.15625f, 1e-6f);  // 3s^2 - 2s^3: slow start
+    EXPECT_NEAR(ease.Evaluate(0.25f), 0.15625f, 1e-6f); // 3s^2 - 2s^3: slow start
     EXPECT_LT(ease.Evaluate(0.01f), 0.001f);
 
     // An infinite tangent holds the value until the next key.
@@ -90,5 +93,5 @@ TEST(AnimationCurve, Presets) {
     EXPECT_EQ(step.Evaluate(1.0f), 5.0f);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

@@ -15,6 +15,7 @@ TEST(Color, FromNameKnowsTheRichTextNames) {
         std::string_view name;
         Color expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"red", Rgb(255, 0, 0)},       {"YELLOW", Rgb(255, 255, 0)}, {"Green", Rgb(0, 128, 0)},
         {"lime", Rgb(0, 255, 0)},      {"orange", Rgb(255, 165, 0)}, {"purple", Rgb(128, 0, 128)},
@@ -23,6 +24,7 @@ TEST(Color, FromNameKnowsTheRichTextNames) {
         {"fuchsia", Rgb(255, 0, 255)}, {"teal", Rgb(0, 128, 128)},   {"maroon", Rgb(128, 0, 0)},
         {"olive", Rgb(128, 128, 0)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const auto got = Color::FromName(c.name);
         ASSERT_TRUE(got.has_value()) << c.name;
@@ -77,8 +79,8 @@ TEST(Rect, ContainsIncludesMinimumEdgesOnly) {
         bool inside;
     };
     const Case cases[] = {
-        {{10, 20}, true},   {{25, 40}, true},  {{39.99f, 59.99f}, true}, {{40, 30}, false},
-        {{20, 60}, false},  {{9.99f, 30}, false}, {{20, 19.99f}, false},
+        {{10, 20}, true},  {{25, 40}, true},     {{39.99f, 59.99f}, true}, {{40, 30}, false},
+        {{20, 60}, false}, {{9.99f, 30}, false}, {{20, 19.99f}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(r.Contains(c.point), c.inside) << c.point.x << "," << c.point.y;
 
@@ -86,8 +88,8 @@ TEST(Rect, ContainsIncludesMinimumEdgesOnly) {
     EXPECT_EQ(r.max(), (Vector2{40, 60}));
     EXPECT_EQ(Rect::MinMaxRect(10, 20, 40, 60), r);
     EXPECT_TRUE(r.Overlaps({35, 55, 10, 10}));
-    EXPECT_FALSE(r.Overlaps({40, 20, 10, 10}));  // touching edges only
+    EXPECT_FALSE(r.Overlaps({40, 20, 10, 10})); // touching edges only
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

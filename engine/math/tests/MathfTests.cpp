@@ -14,7 +14,7 @@ TEST(Mathf, ClampLerpInverseLerp) {
     EXPECT_FLOAT_EQ(Mathf::LerpUnclamped(2.0f, 4.0f, 1.5f), 5.0f);
     EXPECT_FLOAT_EQ(Mathf::InverseLerp(2.0f, 4.0f, 3.0f), 0.5f);
     EXPECT_FLOAT_EQ(Mathf::InverseLerp(2.0f, 4.0f, 9.0f), 1.0f);
-    EXPECT_EQ(Mathf::InverseLerp(2.0f, 2.0f, 2.0f), 0.0f);  // empty interval must not divide by zero
+    EXPECT_EQ(Mathf::InverseLerp(2.0f, 2.0f, 2.0f), 0.0f); // empty interval must not divide by zero
     EXPECT_FLOAT_EQ(Mathf::MoveTowards(0.0f, 1.0f, 0.25f), 0.25f);
     EXPECT_FLOAT_EQ(Mathf::MoveTowards(0.0f, 1.0f, 5.0f), 1.0f);
     EXPECT_FLOAT_EQ(Mathf::SmoothStep(0.0f, 10.0f, 0.25f), 1.5625f);
@@ -66,12 +66,13 @@ TEST(Mathf, SmoothDampMatchesTheSpringFormula) {
     const Case cases[] = {
         {0, 10, 0, 1.0f, 0.1f, Mathf::Infinity, 0.17263406f, 3.2757886f},
         {0, 10, 0, 0.3f, 0.02f, Mathf::Infinity, 0.07957092f, 7.7807287f},
-        {0, 10, 0, 1.0f, 0.1f, 2.0f, 0.03452681f, 0.65515773f},  // max speed limits the pull
+        {0, 10, 0, 1.0f, 0.1f, 2.0f, 0.03452681f, 0.65515773f}, // max speed limits the pull
         {5, -5, 3, 0.5f, 0.05f, Mathf::Infinity, 4.950208f, -4.586104f},
     };
     for (const Case& c : cases) {
         float velocity = c.velocity;
-        EXPECT_NEAR(Mathf::SmoothDamp(c.current, c.target, velocity, c.smoothTime, c.dt, c.maxSpeed), c.expected, 1e-5f);
+        EXPECT_NEAR(Mathf::SmoothDamp(c.current, c.target, velocity, c.smoothTime, c.dt, c.maxSpeed), c.expected,
+                    1e-5f);
         EXPECT_NEAR(velocity, c.expectedVelocity, 1e-4f);
     }
 
@@ -102,5 +103,5 @@ TEST(Mathf, SmoothDampNeverOvershootsAndIgnoresZeroDeltaTime) {
     EXPECT_EQ(velocity, 2.0f);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

@@ -64,5 +64,5 @@ TEST(Matrix4x4, ProjectionsMapTheViewVolumeToClipSpace) {
     ExpectNear(o.MultiplyPoint({4, 2, -11}), {1, 1, 1});
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

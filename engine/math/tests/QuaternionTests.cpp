@@ -35,16 +35,16 @@ TEST(Quaternion, EulerAppliesZThenXThenY) {
         SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
         ExpectNear(Quaternion::Euler(c.euler) * c.input, c.expected);
         ExpectNear(Quaternion::Euler(c.euler) * c.input,
-                   Quaternion::Euler(0, c.euler.y, 0) * (Quaternion::Euler(c.euler.x, 0, 0) *
-                                                         (Quaternion::Euler(0, 0, c.euler.z) * c.input)));
+                   Quaternion::Euler(0, c.euler.y, 0) *
+                       (Quaternion::Euler(c.euler.x, 0, 0) * (Quaternion::Euler(0, 0, c.euler.z) * c.input)));
     }
     EXPECT_TRUE(SameRotation(Quaternion::AngleAxis(90, Vector3::up()), Quaternion::Euler(0, 90, 0)));
 }
 
 TEST(Quaternion, EulerAnglesRoundTripAndStayInRange) {
     const Vector3 cases[] = {
-        {30, 45, 60}, {-10, 0, 0}, {10, 200, 350}, {0, -0.00001f, 0}, {89.9f, 10, 20},
-        {90, 30, 20}, {-90, 45, 10}, {270, 0, 0}, {0, 0, 0}, {179, 359, 1},
+        {30, 45, 60}, {-10, 0, 0},   {10, 200, 350}, {0, -0.00001f, 0}, {89.9f, 10, 20},
+        {90, 30, 20}, {-90, 45, 10}, {270, 0, 0},    {0, 0, 0},         {179, 359, 1},
     };
     for (const Vector3& e : cases) {
         SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
@@ -67,7 +67,7 @@ TEST(Quaternion, LookRotationAimsForwardAndKeepsUp) {
     const Case cases[] = {
         {Vector3::forward(), Vector3::up()}, {Vector3::right(), Vector3::up()},
         {{1, 2, -3}, Vector3::up()},         {{0, 0, -1}, Vector3::up()},
-        {Vector3::forward(), {1, 1, 0}},     {Vector3::up(), Vector3::up()},  // up parallel to forward
+        {Vector3::forward(), {1, 1, 0}},     {Vector3::up(), Vector3::up()}, // up parallel to forward
         {{0, -5, 0}, Vector3::up()},
     };
     for (const Case& c : cases) {
@@ -89,11 +89,11 @@ TEST(Quaternion, LookRotationAimsForwardAndKeepsUp) {
 
 TEST(Quaternion, FromToRotationIncludingOpposites) {
     const Vector3 pairs[][2] = {
-        {Vector3::forward(), Vector3::right()}, {{1, 2, 3}, {-3, 0, 1}},
-        {Vector3::forward(), Vector3::back()},  {Vector3::right(), Vector3::left()},
-        {Vector3::up(), Vector3::up()},
+        {Vector3::forward(), Vector3::right()}, {{1, 2, 3}, {-3, 0, 1}},        {Vector3::forward(), Vector3::back()},
+        {Vector3::right(), Vector3::left()},    {Vector3::up(), Vector3::up()},
     };
-    for (const auto& p : pairs) ExpectNear(Quaternion::FromToRotation(p[0], p[1]) * p[0].normalized(), p[1].normalized());
+    for (const auto& p : pairs)
+        ExpectNear(Quaternion::FromToRotation(p[0], p[1]) * p[0].normalized(), p[1].normalized());
 }
 
 TEST(Quaternion, SlerpLerpAndRotateTowards) {
@@ -101,7 +101,7 @@ TEST(Quaternion, SlerpLerpAndRotateTowards) {
     const Quaternion b = Quaternion::Euler(0, 90, 0);
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, b, 0.5f), Quaternion::Euler(0, 45, 0)));
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, b, 0.25f), Quaternion::Euler(0, 22.5f, 0)));
-    EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, b, 3.0f), b));  // t is clamped
+    EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, b, 3.0f), b)); // t is clamped
     EXPECT_TRUE(SameRotation(Quaternion::SlerpUnclamped(a, b, 2.0f), Quaternion::Euler(0, 180, 0)));
     // The negated target is the same rotation: still the short 45 degrees.
     const Quaternion negB{-b.x, -b.y, -b.z, -b.w};
@@ -134,5 +134,5 @@ TEST(Quaternion, InverseAngleAxisAndNormalize) {
     EXPECT_EQ(Quaternion::AngleAxis(45, Vector3::zero()), Quaternion::identity());
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

@@ -43,7 +43,7 @@ TEST(Random, RangeBounds) {
     for (int i = 0; i < 3000; ++i) {
         const int v = g.Range(0, 3);
         ASSERT_GE(v, 0);
-        ASSERT_LT(v, 3);  // max is exclusive
+        ASSERT_LT(v, 3); // max is exclusive
         ++seen[v];
     }
     for (int count : seen) EXPECT_GT(count, 800);
@@ -61,7 +61,7 @@ TEST(Random, RangeBounds) {
     for (int i = 0; i < 20000; ++i) {
         const float v = g.Range(0.1f, 0.3f);
         ASSERT_GE(v, 0.1f);
-        ASSERT_LE(v, 0.3f);  // max is included
+        ASSERT_LE(v, 0.3f); // max is included
         lo = std::min(lo, v);
         hi = std::max(hi, v);
         const float u = g.value();
@@ -87,5 +87,5 @@ TEST(Random, GeometricSamples) {
     }
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

@@ -34,7 +34,7 @@ TEST(Vector3, AnglesAndProjections) {
     ExpectNear(Vector3::ProjectOnPlane(v, Vector3::up()), {3, 0, 5});
     ExpectNear(Vector3::Reflect(Vector3{1, -1, 0}, Vector3::up()), {1, 1, 0});
     ExpectNear(Vector3::ClampMagnitude(Vector3{0, 0, 10}, 2.0f), {0, 0, 2});
-    EXPECT_EQ((Vector3{1e-6f, 0, 0}).normalized().x, 0.0f);  // too short to have a direction
+    EXPECT_EQ((Vector3{1e-6f, 0, 0}).normalized().x, 0.0f); // too short to have a direction
     EXPECT_NEAR(v.normalized().magnitude(), 1.0f, 1e-6f);
 }
 
@@ -81,7 +81,7 @@ TEST(Vector2, AnglesAndHelpers) {
     EXPECT_EQ(Vector2::Perpendicular(Vector2::right()), Vector2::up());
     EXPECT_EQ(Vector2::Scale({2, 3}, {4, 5}), (Vector2{8, 15}));
     EXPECT_EQ(Vector2::ClampMagnitude({3, 4}, 1.0f), (Vector2{0.6f, 0.8f}));
-    EXPECT_EQ((Vector2{1, 2}), (Vector2{1 + 1e-6f, 2}));  // equality tolerates rounding
+    EXPECT_EQ((Vector2{1, 2}), (Vector2{1 + 1e-6f, 2})); // equality tolerates rounding
     EXPECT_NE((Vector2{1, 2}), (Vector2{1.001f, 2}));
     EXPECT_EQ(ToVector2(Vector3{1, 2, 3}), (Vector2{1, 2}));
     EXPECT_EQ(ToVector3(Vector2{1, 2}), (Vector3{1, 2, 0}));
@@ -100,5 +100,5 @@ TEST(Vector3Int, HashesAsAGridKey) {
     EXPECT_EQ(Vector3Int::FloorToInt({-0.5f, 1.5f, 2.0f}), (Vector3Int{-1, 1, 2}));
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

@@ -95,7 +95,7 @@ TEST(PhysicsAllocationTest, SteadyStateSteppingAndQueriesAllocateNothing) {
     }
     auto* looker = GameObject::Create("Looker")->AddComponent<Looker>();
 
-    w.RunFrames(900);  // crates settle, every list has its capacity
+    w.RunFrames(900); // crates settle, every list has its capacity
     const int triggersBefore = zoneCounter->triggers, bouncesBefore = ballCounter->collisions;
     const int hitsBefore = looker->hits;
     AllocationScope scope;

@@ -76,8 +76,8 @@ TEST_F(BodyTest, ThrownBoxBouncesAndComesToRest) {
     EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
     // Lying on a face: one of its axes points straight up.
     const Quaternion q = box->transform()->rotation();
-    const float upright = std::max({std::fabs((q * Vector3::right()).y), std::fabs((q * Vector3::up()).y),
-                                    std::fabs((q * Vector3::forward()).y)});
+    const float upright = std::max(
+        {std::fabs((q * Vector3::right()).y), std::fabs((q * Vector3::up()).y), std::fabs((q * Vector3::forward()).y)});
     EXPECT_GT(upright, 0.999f);
 }
 
@@ -85,7 +85,7 @@ struct ForceCase {
     const char* label;
     ForceMode mode;
     bool kinematic;
-    float speed;  // after one step, for 10 along x on a 2 kg body
+    float speed; // after one step, for 10 along x on a 2 kg body
 };
 
 class ForceTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
@@ -95,10 +95,10 @@ TEST_P(ForceTest, ModesScaleByMassAndTime) {
     auto* rb = go->GetComponent<Rigidbody>();
     rb->useGravity = false;
     rb->isKinematic = GetParam().kinematic;
-    rb->AddForce({10, 0, 0}, GetParam().mode);  // before the body's first step, like in Awake
+    rb->AddForce({10, 0, 0}, GetParam().mode); // before the body's first step, like in Awake
     Steps(1);
     EXPECT_NEAR(rb->velocity().x, GetParam().speed, 1e-4f);
-    Steps(1);  // applied once only
+    Steps(1); // applied once only
     EXPECT_NEAR(rb->velocity().x, GetParam().speed, 1e-4f);
 }
 
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceTest,
 
 TEST_F(BodyTest, RelativeTorqueTurnsAboutTheBodysOwnAxis) {
     GameObject* go = Ball("Ball", {0, 0, 0}, 0.5f);
-    go->transform()->SetRotation(Quaternion::Euler(0, 90, 0));  // its right is the world's back
+    go->transform()->SetRotation(Quaternion::Euler(0, 90, 0)); // its right is the world's back
     auto* rb = go->GetComponent<Rigidbody>();
     rb->useGravity = false;
     rb->angularDrag = 0;
@@ -121,7 +121,7 @@ TEST_F(BodyTest, RelativeTorqueTurnsAboutTheBodysOwnAxis) {
     const Vector3 w = rb->angularVelocity();
     EXPECT_NEAR(w.z, -2.0f, 1e-3f);
     EXPECT_NEAR(w.x, 0.0f, 1e-3f);
-    rb->AddRelativeTorque({1000, 0, 0}, ForceMode::Impulse);  // capped by maxAngularVelocity
+    rb->AddRelativeTorque({1000, 0, 0}, ForceMode::Impulse); // capped by maxAngularVelocity
     Steps(1);
     EXPECT_NEAR(rb->angularVelocity().magnitude(), rb->maxAngularVelocity, 1e-3f);
 }
@@ -145,12 +145,12 @@ TEST_F(BodyTest, KinematicCanBeSwitchedAtRunTime) {
     rb->isKinematic = true;
     Seconds(0.5f);
     EXPECT_EQ(go->transform()->position().y, y);
-    go->transform()->SetPosition({0, 20, 0});  // moved by code
+    go->transform()->SetPosition({0, 20, 0}); // moved by code
     Steps(1);
     EXPECT_EQ(go->transform()->position().y, 20.0f);
     rb->isKinematic = false;
     Steps(1);
-    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.02f, 1e-3f);  // starts falling from rest
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.02f, 1e-3f); // starts falling from rest
     Seconds(0.5f);
     EXPECT_LT(go->transform()->position().y, 19.0f);
 }
@@ -164,7 +164,7 @@ TEST_F(BodyTest, CentreOfMassComesFromTheColliders) {
     small->AddComponent<BoxCollider>();
     GameObject* big = GameObject::Create("Big", body->transform());
     big->transform()->SetLocalPosition({1, 0, 0});
-    big->AddComponent<BoxCollider>()->size = {2, 2, 2};  // eight times the volume
+    big->AddComponent<BoxCollider>()->size = {2, 2, 2}; // eight times the volume
     EXPECT_NEAR(rb->centerOfMass().x, 7.0f / 9.0f, 1e-4f);
     rb->SetCenterOfMass({0, 0, 0});
     EXPECT_NEAR(rb->centerOfMass().x, 0.0f, 1e-6f);
@@ -198,7 +198,7 @@ TEST_P(MoveWhileOffTest, LeavesItAtTheNewPose) {
     const Vector3 there{20, 0.5f, 5};
     if (GetParam().thing == Thing::Teleported || GetParam().thing == Thing::StaticMoved) {
         go->transform()->SetPosition(there);
-        Physics::SyncTransforms();  // queries see moves made by code from the next step on, or now
+        Physics::SyncTransforms(); // queries see moves made by code from the next step on, or now
     } else {
         go->SetActive(false);
         Steps(1);
@@ -281,7 +281,7 @@ TEST(PhysicsWorldTest, TakesInWhatExistedBeforeIt) {
     GameObject* ball = GameObject::Create("Ball");
     ball->AddComponent<SphereCollider>();
     ball->AddComponent<Rigidbody>();
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));  // no simulation, no hits
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1})); // no simulation, no hits
     {
         PhysicsWorld physics(w.world());
         EXPECT_EQ(PhysicsWorld::current(), &physics);
@@ -293,7 +293,7 @@ TEST(PhysicsWorldTest, TakesInWhatExistedBeforeIt) {
         EXPECT_GT(physics.stepCount(), 20u);
     }
     EXPECT_EQ(PhysicsWorld::current(), nullptr);
-    w.RunFrames(2);  // the objects outlive the simulation unharmed
+    w.RunFrames(2); // the objects outlive the simulation unharmed
     Destroy(box);
     w.RunFrames(1);
 }

@@ -27,45 +27,45 @@ TEST_P(TriggerPassTest, EnterAndExitOncePerPass) {
     mover->transform()->SetPosition({0, 0, -4});
     ContactLog* moverLog = mover->AddComponent<ContactLog>();
     ContactLog* bodyLog = nullptr;
-    std::function<void(float)> advance;  // moves it by a distance along +z, once per step
+    std::function<void(float)> advance; // moves it by a distance along +z, once per step
     switch (GetParam().carrier) {
-        case Carrier::DynamicBody: {
-            mover->AddComponent<SphereCollider>()->radius = 0.25f;
-            auto* rb = mover->AddComponent<Rigidbody>();
-            rb->useGravity = false;
-            rb->SetVelocity({0, 0, 4});
-            advance = [](float) {};
-            break;
-        }
-        case Carrier::KinematicBody: {
-            mover->AddComponent<SphereCollider>()->radius = 0.25f;
-            mover->AddComponent<Rigidbody>()->isKinematic = true;
-            advance = [mover](float d) { mover->transform()->Translate({0, 0, d}, Space::World); };
-            break;
-        }
-        case Carrier::Controller: {
-            auto* cc = mover->AddComponent<CharacterController>();
-            cc->radius = 0.25f;
-            cc->height = 1;
-            advance = [cc](float d) { cc->Move({0, 0, d}); };
-            break;
-        }
-        case Carrier::ChildOfBody: {
-            // The collider sits on a child of the body: both objects hear about it.
-            GameObject* body = GameObject::Create("Carrier");
-            body->transform()->SetPosition({0, 0, -4});
-            auto* rb = body->AddComponent<Rigidbody>();
-            rb->useGravity = false;
-            rb->SetVelocity({0, 0, 4});
-            bodyLog = body->AddComponent<ContactLog>();
-            mover->transform()->SetParent(body->transform());
-            mover->transform()->SetLocalPosition({0, 0, 0});
-            mover->AddComponent<SphereCollider>()->radius = 0.25f;
-            advance = [](float) {};
-            break;
-        }
+    case Carrier::DynamicBody: {
+        mover->AddComponent<SphereCollider>()->radius = 0.25f;
+        auto* rb = mover->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->SetVelocity({0, 0, 4});
+        advance = [](float) {};
+        break;
     }
-    for (int i = 0; i < 100; ++i) {  // 2 s at 4 m/s: from z = -4 to z = 4
+    case Carrier::KinematicBody: {
+        mover->AddComponent<SphereCollider>()->radius = 0.25f;
+        mover->AddComponent<Rigidbody>()->isKinematic = true;
+        advance = [mover](float d) { mover->transform()->Translate({0, 0, d}, Space::World); };
+        break;
+    }
+    case Carrier::Controller: {
+        auto* cc = mover->AddComponent<CharacterController>();
+        cc->radius = 0.25f;
+        cc->height = 1;
+        advance = [cc](float d) { cc->Move({0, 0, d}); };
+        break;
+    }
+    case Carrier::ChildOfBody: {
+        // The collider sits on a child of the body: both objects hear about it.
+        GameObject* body = GameObject::Create("Carrier");
+        body->transform()->SetPosition({0, 0, -4});
+        auto* rb = body->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->SetVelocity({0, 0, 4});
+        bodyLog = body->AddComponent<ContactLog>();
+        mover->transform()->SetParent(body->transform());
+        mover->transform()->SetLocalPosition({0, 0, 0});
+        mover->AddComponent<SphereCollider>()->radius = 0.25f;
+        advance = [](float) {};
+        break;
+    }
+    }
+    for (int i = 0; i < 100; ++i) { // 2 s at 4 m/s: from z = -4 to z = 4
         advance(4 * Time::fixedDeltaTime());
         Steps(1);
         if (i == 40) {
@@ -109,7 +109,7 @@ TEST_F(ContactTest, CollisionEnterCarriesContactPointAndNormal) {
     auto* floorLog = Floor()->AddComponent<ContactLog>();
     GameObject* ball = Ball("Ball", {0, 2, 0}, 0.5f);
     auto* ballLog = ball->AddComponent<ContactLog>();
-    Seconds(3);  // falls 1.5 m, then rests
+    Seconds(3); // falls 1.5 m, then rests
 
     ASSERT_EQ(ballLog->Count("CollisionEnter"), 1);
     const auto* enter = ballLog->First("CollisionEnter");
@@ -118,11 +118,11 @@ TEST_F(ContactTest, CollisionEnterCarriesContactPointAndNormal) {
     ASSERT_FALSE(enter->contacts.empty());
     for (const ContactPoint& cp : enter->contacts) {
         EXPECT_NEAR(cp.point.y, 0.0f, 0.02f);
-        EXPECT_GT(cp.normal.y, 0.99f);  // away from the floor, towards the ball
+        EXPECT_GT(cp.normal.y, 0.99f); // away from the floor, towards the ball
         EXPECT_EQ(cp.thisCollider, ball->GetComponent<Collider>());
         EXPECT_EQ(cp.otherCollider->gameObject()->name(), "Floor");
     }
-    EXPECT_NEAR(enter->relativeVelocity.y, std::sqrt(2 * 9.81f * 1.5f), 0.4f);  // the floor rises to meet it
+    EXPECT_NEAR(enter->relativeVelocity.y, std::sqrt(2 * 9.81f * 1.5f), 0.4f); // the floor rises to meet it
 
     ASSERT_EQ(floorLog->Count("CollisionEnter"), 1);
     const auto* floorEnter = floorLog->First("CollisionEnter");
@@ -132,7 +132,7 @@ TEST_F(ContactTest, CollisionEnterCarriesContactPointAndNormal) {
     EXPECT_LT(floorEnter->contacts[0].normal.y, -0.99f);
     EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.02f);
 
-    ball->transform()->SetPosition({0, 5, 0});  // lifted away by code
+    ball->transform()->SetPosition({0, 5, 0}); // lifted away by code
     Steps(2);
     EXPECT_EQ(ballLog->Count("CollisionExit"), 1);
     EXPECT_EQ(floorLog->Count("CollisionExit"), 1);
@@ -189,7 +189,7 @@ TEST_F(ContactTest, SwitchedOffInsideATriggerMeansNoExitAndANewEnterLater) {
     Steps(3);
     EXPECT_EQ(taker->taken, 1);
     EXPECT_FALSE(ball->activeSelf());
-    EXPECT_EQ(ballLog->Count("TriggerEnter"), 0);  // switched off before its side was told
+    EXPECT_EQ(ballLog->Count("TriggerEnter"), 0); // switched off before its side was told
     EXPECT_EQ(zoneLog->Count("TriggerExit"), 0);
     ball->SetActive(true);
     Steps(3);
@@ -216,28 +216,26 @@ TEST_P(IgnoreTest, IgnoredPairsAndLayersPassThrough) {
     auto* a = ball->GetComponent<Collider>();
     auto* b = floor->GetComponent<Collider>();
     switch (GetParam().block) {
-        case Block::None: break;
-        case Block::Pair: Physics::IgnoreCollision(a, b); break;
-        case Block::Layers: Physics::IgnoreLayerCollision(9, 8); break;
-        case Block::PairRestored:
-            Physics::IgnoreCollision(a, b);
-            Physics::IgnoreCollision(a, b, false);
-            break;
-        case Block::PairAcrossReactivation:
-            Physics::IgnoreCollision(a, b);
-            ball->SetActive(false);
-            Steps(1);
-            ball->SetActive(true);
-            break;
+    case Block::None: break;
+    case Block::Pair: Physics::IgnoreCollision(a, b); break;
+    case Block::Layers: Physics::IgnoreLayerCollision(9, 8); break;
+    case Block::PairRestored:
+        Physics::IgnoreCollision(a, b);
+        Physics::IgnoreCollision(a, b, false);
+        break;
+    case Block::PairAcrossReactivation:
+        Physics::IgnoreCollision(a, b);
+        ball->SetActive(false);
+        Steps(1);
+        ball->SetActive(true);
+        break;
     }
     const Block block = GetParam().block;
     EXPECT_EQ(Physics::GetIgnoreCollision(a, b), block == Block::Pair || block == Block::PairAcrossReactivation);
     EXPECT_EQ(Physics::GetIgnoreLayerCollision(8, 9), block == Block::Layers);
     Seconds(1.5f);
-    if (GetParam().passesThrough)
-        EXPECT_LT(ball->transform()->position().y, -3.0f);
-    else
-        EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.02f);
+    if (GetParam().passesThrough) EXPECT_LT(ball->transform()->position().y, -3.0f);
+    else EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.02f);
     // Queries see through neither.
     RaycastHit hit;
     EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));

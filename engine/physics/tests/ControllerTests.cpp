@@ -37,7 +37,7 @@ TEST_F(ControllerTest, GroundedOnAFloorNotInTheAir) {
     Walk(flying, {0, 0, 0}, 1);
     EXPECT_TRUE(standing->isGrounded());
     EXPECT_TRUE(HasFlags(standing->collisionFlags(), CollisionFlags::Below));
-    EXPECT_NEAR(Feet(standing).y, standing->skinWidth, 0.01f);  // it keeps its skin off the floor
+    EXPECT_NEAR(Feet(standing).y, standing->skinWidth, 0.01f); // it keeps its skin off the floor
     EXPECT_FALSE(flying->isGrounded());
     EXPECT_NEAR(Feet(flying).y, 9.9f, 1e-4f);
     // Standing still (a move below minMoveDistance) still finds the ground.
@@ -51,21 +51,21 @@ TEST_F(ControllerTest, GroundedOnAFloorNotInTheAir) {
 
 TEST_F(ControllerTest, SlidesAlongAWall) {
     Floor();
-    Box("Wall", {0, 2, 2.5f}, {40, 4, 1});  // its face at z = 2
+    Box("Wall", {0, 2, 2.5f}, {40, 4, 1}); // its face at z = 2
     CharacterController* cc = Character({0, 0.08f, 0});
     const CollisionFlags flags = Walk(cc, Vector3{0.1f, 0, 0.1f}, 60);
     EXPECT_TRUE(HasFlags(flags, CollisionFlags::Sides));
     const Vector3 feet = Feet(cc);
     EXPECT_LE(feet.z + cc->radius, 2.0f);
     EXPECT_GT(feet.z + cc->radius + cc->skinWidth, 1.98f);
-    EXPECT_GT(feet.x, 5.5f);  // the part of each move along the wall is kept
+    EXPECT_GT(feet.x, 5.5f); // the part of each move along the wall is kept
     EXPECT_TRUE(cc->isGrounded());
 }
 
 struct StepCase {
     const char* label;
     float height;
-    float slopeDegrees;  // 0: a step of that height; otherwise a ramp at that angle
+    float slopeDegrees; // 0: a step of that height; otherwise a ramp at that angle
     bool climbs;
 };
 
@@ -75,7 +75,7 @@ TEST_P(ClimbTest, StepsAndSlopes) {
     const StepCase& c = GetParam();
     Floor();
     if (c.slopeDegrees == 0) {
-        Box("Step", {4, c.height * 0.5f, 0}, {4, c.height, 4});  // from x = 2 to x = 6
+        Box("Step", {4, c.height * 0.5f, 0}, {4, c.height, 4}); // from x = 2 to x = 6
     } else {
         // A plank whose top surface rises from the floor at x = 2.
         const Quaternion tilt = Quaternion::Euler(0, 0, c.slopeDegrees);
@@ -83,7 +83,7 @@ TEST_P(ClimbTest, StepsAndSlopes) {
         ramp->transform()->SetRotation(tilt);
     }
     CharacterController* cc = Character({0, 0.08f, 0});
-    Walk(cc, {0.05f, 0, 0}, 100);  // 5 m towards it
+    Walk(cc, {0.05f, 0, 0}, 100); // 5 m towards it
     const Vector3 feet = Feet(cc);
     if (c.slopeDegrees == 0 && c.climbs) {
         EXPECT_GT(feet.x, 3.0f);
@@ -91,7 +91,7 @@ TEST_P(ClimbTest, StepsAndSlopes) {
     } else if (c.climbs) {
         EXPECT_GT(feet.y, 1.0f);
     } else {
-        EXPECT_LT(feet.x, 2.0f);  // kept at the foot of it
+        EXPECT_LT(feet.x, 2.0f); // kept at the foot of it
         EXPECT_GT(feet.x, 1.0f);
         EXPECT_NEAR(feet.y, cc->skinWidth, 0.01f);
     }
@@ -100,8 +100,7 @@ TEST_P(ClimbTest, StepsAndSlopes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClimbTest,
                          ::testing::Values(StepCase{"step30cm", 0.3f, 0, true}, StepCase{"step60cm", 0.6f, 0, false},
-                                           StepCase{"step10cm", 0.1f, 0, true},
-                                           StepCase{"slope20degrees", 0, 20, true},
+                                           StepCase{"step10cm", 0.1f, 0, true}, StepCase{"slope20degrees", 0, 20, true},
                                            StepCase{"slope60degrees", 0, 60, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
@@ -118,7 +117,7 @@ TEST_F(ControllerTest, WalksOnAMeshFloor) {
 
 TEST_F(ControllerTest, CeilingStopsAJump) {
     Floor();
-    Box("Ceiling", {0, 3.5f, 0}, {10, 1, 10});  // its underside at y = 3
+    Box("Ceiling", {0, 3.5f, 0}, {10, 1, 10}); // its underside at y = 3
     CharacterController* cc = Character({0, 0.08f, 0});
     const CollisionFlags flags = cc->Move({0, 2, 0});
     EXPECT_TRUE(HasFlags(flags, CollisionFlags::Above));

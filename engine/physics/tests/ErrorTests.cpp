@@ -10,9 +10,9 @@ namespace {
 
 struct BadCase {
     const char* label;
-    std::function<Collider*(GameObject*)> make;  // adds the broken collider
+    std::function<Collider*(GameObject*)> make; // adds the broken collider
     const char* complaint;
-    std::function<void(Collider*)> fix;  // makes it sound again; null when it cannot be
+    std::function<void(Collider*)> fix; // makes it sound again; null when it cannot be
 };
 
 MeshCollider* Mesh(GameObject* go, std::vector<Vector3> v, std::vector<int32_t> t) {
@@ -34,10 +34,10 @@ TEST_P(BadShapeTest, IsLoggedAndLeftOutWithoutHarm) {
     EXPECT_TRUE(log.Contains("Broken")) << (log.Lines().empty() ? "" : log.Lines()[0]);
     EXPECT_TRUE(log.Contains(c.complaint)) << (log.Lines().empty() ? "" : log.Lines()[0]);
     EXPECT_TRUE(log.Contains("gets no physics"));
-    EXPECT_EQ(log.Lines().size(), 1u);  // once, not every step
+    EXPECT_EQ(log.Lines().size(), 1u); // once, not every step
     EXPECT_FALSE(collider->inWorld());
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));  // the rest of the world works
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit)); // the rest of the world works
     EXPECT_EQ(hit.collider->gameObject(), sound);
     if (!c.fix) return;
     c.fix(collider);
@@ -64,6 +64,7 @@ Collider* CapsuleOf(GameObject* go, float radius, int32_t direction) {
     return c;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Shapes, BadShapeTest,
     ::testing::Values(
@@ -99,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "rigid body", nullptr}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 TEST_F(PhysicsTest, BadMassIsRefusedAndTheBodyKeepsWorking) {
     Floor();
@@ -127,10 +129,11 @@ TEST(PhysicsTypesTest, RegistersEveryComponentWithItsAuthoredFields) {
         {"SphereCollider", {"isTrigger", "sharedMaterial", "center", "radius"}},
         {"CapsuleCollider", {"isTrigger", "sharedMaterial", "center", "radius", "height", "direction"}},
         {"MeshCollider", {"isTrigger", "sharedMaterial", "vertices", "triangles"}},
-        {"CharacterController", {"isTrigger", "sharedMaterial", "center", "radius", "height", "stepOffset",
-                                 "slopeLimit", "skinWidth", "minMoveDistance"}},
-        {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "collisionDetectionMode",
-                       "maxAngularVelocity"}},
+        {"CharacterController",
+         {"isTrigger", "sharedMaterial", "center", "radius", "height", "stepOffset", "slopeLimit", "skinWidth",
+          "minMoveDistance"}},
+        {"Rigidbody",
+         {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "collisionDetectionMode", "maxAngularVelocity"}},
         {"PhysicMaterial", {"dynamicFriction", "staticFriction", "bounciness", "frictionCombine", "bounceCombine"}},
     };
     for (const Expect& e : table) {
@@ -151,7 +154,7 @@ TEST_F(PhysicsTest, AuthoredFieldsShapeTheCollider) {
     const content::TypeInfo* type = content::TypeRegistry::Get().Find("BoxCollider");
     ASSERT_NE(type, nullptr);
     GameObject* go = GameObject::Create("Authored");
-    w.world().BeginBatch();  // the loader fills fields before the object wakes
+    w.world().BeginBatch(); // the loader fills fields before the object wakes
     Component* c = type->addComponent(*go);
     void* self = type->fromObject(c);
     *static_cast<Vector3*>(type->FindField("size")->address(self)) = {4, 1, 1};
@@ -181,7 +184,7 @@ TEST(LayerMaskTest, NamesAndMasks) {
         LogCapture log;
         EXPECT_EQ(LayerMask::GetMask("Water", "Nowhere"), 1 << 4);
         EXPECT_TRUE(log.Contains("Nowhere"));
-        EXPECT_FALSE(LayerMask::SetLayerName(10, "Enemy"));  // taken by layer 9
+        EXPECT_FALSE(LayerMask::SetLayerName(10, "Enemy")); // taken by layer 9
         EXPECT_FALSE(LayerMask::SetLayerName(32, "Far"));
         EXPECT_EQ(log.Lines().size(), 3u);
     }

@@ -58,8 +58,8 @@ protected:
 class ContactLog : public Component {
 public:
     struct Entry {
-        std::string what;   // "TriggerEnter", "TriggerExit", "CollisionEnter", "CollisionExit"
-        std::string other;  // the other collider's object
+        std::string what;  // "TriggerEnter", "TriggerExit", "CollisionEnter", "CollisionExit"
+        std::string other; // the other collider's object
         std::vector<ContactPoint> contacts;
         Vector3 relativeVelocity;
         Rigidbody* rigidbody = nullptr;
@@ -84,10 +84,16 @@ public:
     void OnCollisionExit(const Collision& c) override { Note("CollisionExit", c); }
 
 private:
-    void Note(const char* what, const Collider& other) { entries.push_back({what, other.gameObject()->name(), {}, {}}); }
+    void Note(const char* what, const Collider& other) {
+        entries.push_back({what, other.gameObject()->name(), {}, {}});
+    }
     void Note(const char* what, const Collision& c) {
-        entries.push_back({what, c.collider->gameObject()->name(), {c.contacts.begin(), c.contacts.end()},
-                           c.relativeVelocity, c.rigidbody, c.gameObject});
+        entries.push_back({what,
+                           c.collider->gameObject()->name(),
+                           {c.contacts.begin(), c.contacts.end()},
+                           c.relativeVelocity,
+                           c.rigidbody,
+                           c.gameObject});
     }
 };
 

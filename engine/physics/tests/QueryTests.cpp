@@ -27,7 +27,7 @@ struct RayCase {
     Q triggers;
     bool globalTriggers;
     float maxDistance;
-    const char* expected;  // empty: no hit
+    const char* expected; // empty: no hit
     float distance;
 };
 
@@ -55,7 +55,8 @@ const int32_t kDefault = Physics::DefaultRaycastLayers;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RaycastTableTest,
-    ::testing::Values(RayCase{"defaultsSeeTriggersNotIgnoreRaycast", kDefault, Q::UseGlobal, true, kInf, "Trigger", 2.5f},
+    ::testing::Values(RayCase{"defaultsSeeTriggersNotIgnoreRaycast", kDefault, Q::UseGlobal, true, kInf, "Trigger",
+                              2.5f},
                       RayCase{"ignoreTriggers", kDefault, Q::Ignore, true, kInf, "Near", 4.5f},
                       RayCase{"globalSettingOff", kDefault, Q::UseGlobal, false, kInf, "Near", 4.5f},
                       RayCase{"collideOverridesGlobal", kDefault, Q::Collide, false, kInf, "Trigger", 2.5f},
@@ -122,7 +123,7 @@ TEST_F(QueryTest, MovedPartsOfABodyAreFollowed) {
         }
         Steps(1);
         EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10.0f));
-        arm->transform()->SetLocalPosition({3, 0, 5});  // animated by code
+        arm->transform()->SetLocalPosition({3, 0, 5}); // animated by code
         Steps(1);
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit, 10.0f));
@@ -142,7 +143,7 @@ TEST_F(QueryTest, DisabledColliderIsOutOfTheWorld) {
     EXPECT_FALSE(box->inWorld());
     box->SetEnabled(true);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
-    Destroy(box);  // absent from the call on
+    Destroy(box); // absent from the call on
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
 }
 
@@ -167,7 +168,7 @@ TEST_F(QueryTest, BoundsFollowShapeScaleAndPose) {
     Steps(1);
     const Bounds b = go->GetComponent<Collider>()->bounds();
     EXPECT_NEAR((b.center - Vector3{1, 2, 3}).magnitude(), 0.0f, 1e-4f);
-    EXPECT_NEAR((b.extents - Vector3{3, 2, 2}).magnitude(), 0.0f, 1e-3f);  // x and z swapped by the turn
+    EXPECT_NEAR((b.extents - Vector3{3, 2, 2}).magnitude(), 0.0f, 1e-3f); // x and z swapped by the turn
     GameObject* capsule = GameObject::Create("Capsule");
     auto* c = capsule->AddComponent<CapsuleCollider>();
     c->center = {0, 1, 0};
@@ -183,11 +184,11 @@ class OverlapTest : public PhysicsTest {
 protected:
     void SetUp() override {
         for (int i = 0; i < 4; ++i) Box("In" + std::to_string(i), {float(i) * 2, 0, 0}, {1, 1, 1});
-        Box("Edge", {0, 0, 12}, {6, 6, 6});  // only its near face is inside
+        Box("Edge", {0, 0, 12}, {6, 6, 6}); // only its near face is inside
         Box("Layered", {0, 3, 0}, {1, 1, 1}, kNearLayer);
         Box("Zone", {0, -3, 0}, {1, 1, 1})->GetComponent<BoxCollider>()->isTrigger = true;
         Box("Outside", {20, 0, 0}, {1, 1, 1});
-        Box("Corner", {8, 8, 0}, {1, 1, 1});  // its box reaches into the sphere's bounding box only
+        Box("Corner", {8, 8, 0}, {1, 1, 1}); // its box reaches into the sphere's bounding box only
     }
     std::vector<std::string> Names(const Collider* const* list, int n) {
         std::vector<std::string> names;

@@ -290,9 +290,9 @@ struct GLRenderBackend::State {
     std::vector<uint64_t> releasedMeshes, releasedTextures;
     int meshListener = 0, textureListener = 0;
 
-    int width = 0, height = 0;  // of the last frame drawn
+    int width = 0, height = 0; // of the last frame drawn
     bool drawn = false;
-    bool shadowsOn = false;  // this frame has a shadow map
+    bool shadowsOn = false; // this frame has a shadow map
     std::vector<uint8_t> row;
 
     bool Init();
@@ -358,8 +358,8 @@ bool GLRenderBackend::State::Init() {
     // Shadow map with hardware comparison (filtered lookups are 2x2 percentage-closer already).
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, FrameShadow::kMapSize, FrameShadow::kMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, FrameShadow::kMapSize, FrameShadow::kMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -392,11 +392,13 @@ bool GLRenderBackend::State::Init() {
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
 
     instances.reserve(4096);
@@ -568,7 +570,8 @@ void GLRenderBackend::State::PointInstances(size_t first) {
     for (GLuint i = 0; i < 4; ++i)
         glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(base + offsetof(Instance, model) + i * 4 * sizeof(float)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + offsetof(Instance, emission)));
 }
@@ -640,11 +643,8 @@ void GLRenderBackend::State::DrawCamera(const RenderFrame& frame, const CameraVi
         glDrawArrays(GL_TRIANGLES, 0, 3);
         break;
     }
-    case CameraClearFlags::Depth:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        break;
-    case CameraClearFlags::Nothing:
-        break;
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
     }
     if (view.itemCount == 0) return;
 

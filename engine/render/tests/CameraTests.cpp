@@ -56,7 +56,8 @@ TEST_P(CameraMath, ScreenRayAndProjectionRoundTrip) {
                 EXPECT_NEAR(back.x, screen.x, 0.05f);
                 EXPECT_NEAR(back.y, screen.y, 0.05f);
                 // z is the depth in front of the camera, not the length along the ray
-                const float depth = Vector3::Dot(world - camera->transform()->position(), camera->transform()->forward());
+                const float depth =
+                    Vector3::Dot(world - camera->transform()->position(), camera->transform()->forward());
                 EXPECT_NEAR(back.z, depth, 1e-3f * distance);
                 const Vector3 again = camera->ScreenToWorldPoint(back);
                 EXPECT_NEAR(Vector3::Distance(again, world), 0, 1e-3f * distance);
@@ -79,13 +80,12 @@ TEST_P(CameraMath, MatricesAgreeWithWorldToScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Poses, CameraMath, ::testing::ValuesIn(kPoses),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Poses, CameraMath, ::testing::ValuesIn(kPoses), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
 
 TEST(CameraTest, LeftHandedScreenDirections) {
     engine::testing::HeadlessWorld w;

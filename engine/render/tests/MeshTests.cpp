@@ -14,16 +14,13 @@ struct PrimitiveCase {
     PrimitiveType type;
     const char* name;
     Vector3 size;
-    bool closed;  // every face points away from the centre
+    bool closed; // every face points away from the centre
 };
 
 const PrimitiveCase kPrimitives[] = {
-    {PrimitiveType::Cube, "cube", {1, 1, 1}, true},
-    {PrimitiveType::Sphere, "sphere", {1, 1, 1}, true},
-    {PrimitiveType::Capsule, "capsule", {1, 2, 1}, true},
-    {PrimitiveType::Cylinder, "cylinder", {1, 2, 1}, true},
-    {PrimitiveType::Plane, "plane", {10, 0, 10}, false},
-    {PrimitiveType::Quad, "quad", {1, 1, 0}, false},
+    {PrimitiveType::Cube, "cube", {1, 1, 1}, true},       {PrimitiveType::Sphere, "sphere", {1, 1, 1}, true},
+    {PrimitiveType::Capsule, "capsule", {1, 2, 1}, true}, {PrimitiveType::Cylinder, "cylinder", {1, 2, 1}, true},
+    {PrimitiveType::Plane, "plane", {10, 0, 10}, false},  {PrimitiveType::Quad, "quad", {1, 1, 0}, false},
 };
 
 TEST(MeshTest, PrimitivesHaveTheirSizeAndFaceOutwards) {
@@ -45,7 +42,8 @@ TEST(MeshTest, PrimitivesHaveTheirSizeAndFaceOutwards) {
                           d = mesh->vertices[mesh->triangles[t + 2]];
             // Clockwise seen from the front: Cross(b - a, c - a) is the front normal.
             const Vector3 face = Vector3::Cross(b - a, d - a);
-            const Vector3 out = c.closed ? (a + b + d) / 3.0f : (c.type == PrimitiveType::Plane ? Vector3::up() : Vector3::back());
+            const Vector3 out =
+                c.closed ? (a + b + d) / 3.0f : (c.type == PrimitiveType::Plane ? Vector3::up() : Vector3::back());
             ASSERT_GT(Vector3::Dot(face, out), 0) << "triangle " << t / 3;
         }
     }
@@ -57,7 +55,7 @@ struct AuthoredCase {
     std::vector<Vector3> vertices;
     std::vector<int32_t> triangles;
     std::vector<Vector2> uv;
-    const char* error;  // fragment of the log line; null when the mesh is fine
+    const char* error; // fragment of the log line; null when the mesh is fine
 };
 
 TEST(MeshTest, AuthoredVertexListsBuildOrAreRefused) {

@@ -100,7 +100,7 @@ TEST_F(RendererTest, SharedMeshesBatchAndPropertyBlocksDrawAlone) {
     block.SetColor("_BaseColor", Color::green());
     tinted->SetPropertyBlock(block);
     MeshRenderer* own = AddBox("Own block", {1, 3, 0});
-    own->SetPropertyBlock(MaterialPropertyBlock{});  // empty, still drawn on its own
+    own->SetPropertyBlock(MaterialPropertyBlock{}); // empty, still drawn on its own
 
     const RenderFrame& f = Frame();
     ASSERT_EQ(f.items.size(), 6u);
@@ -167,7 +167,7 @@ TEST_F(RendererTest, EnvironmentComesFromTheActiveSettings) {
     settings->ambientLight = Color::blue();
     EXPECT_TRUE(Frame().environment.fog);
     EXPECT_EQ(renderer.lastFrame().environment.ambient, Color::blue());
-    settings->fogEndDistance = settings->fogStartDistance;  // no range: no fog rather than a division by zero
+    settings->fogEndDistance = settings->fogStartDistance; // no range: no fog rather than a division by zero
     EXPECT_FALSE(Frame().environment.fog);
 }
 

@@ -81,7 +81,7 @@ TEST_F(UiPassTest, ImagesAndFillsDrawInHierarchyOrder) {
     Image* pie = AddImage("Pie", canvas, {400, 100, 100, 100}, Color::blue());
     pie->type = Image::Type::Filled;
     pie->fillMethod = Image::FillMethod::Radial360;
-    pie->fillAmount = 0.5f;  // clockwise from the bottom: the left half
+    pie->fillAmount = 0.5f; // clockwise from the bottom: the left half
     Image* hidden = AddImage("Off", canvas, {0, 0, 50, 50}, Color::white());
     hidden->SetEnabled(false);
 
@@ -94,7 +94,7 @@ TEST_F(UiPassTest, ImagesAndFillsDrawInHierarchyOrder) {
     EXPECT_NEAR(pieBox.xMax(), 450, 0.01f);
     EXPECT_NEAR(pieBox.xMin(), 400, 0.01f);
     const UiDrawCommand& last = ui.commands.back();
-    uint32_t pieFirst = 12;  // two quads before it
+    uint32_t pieFirst = 12; // two quads before it
     EXPECT_NEAR(Area(ui, pieFirst, last.firstIndex + last.indexCount - pieFirst), 5000, 1);
 }
 
@@ -104,7 +104,7 @@ TEST_F(UiPassTest, CanvasGroupsFadeWhatTheyHold) {
     AddImage("Inside", group, {10, 10, 20, 20}, Color{1, 1, 1, 0.8f});
     const UiDrawList& ui = Draw();
     ASSERT_EQ(ui.vertices.size(), 4u);
-    EXPECT_EQ(ui.vertices[0].color.a, 102);  // 0.8 * 0.5
+    EXPECT_EQ(ui.vertices[0].color.a, 102); // 0.8 * 0.5
     group->GetComponent<CanvasGroup>()->alpha = 0;
     EXPECT_TRUE(Draw().vertices.empty()) << "fully transparent quads are skipped";
 }

@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-constexpr uint64_t kSpriteKeepFrames = 600;  // a sprite texture unused this long is freed
+constexpr uint64_t kSpriteKeepFrames = 600; // a sprite texture unused this long is freed
 
 // Next code point of UTF-8 text; malformed bytes read as U+FFFD one byte at a time.
 char32_t NextCodePoint(const std::string& s, size_t& i) {
@@ -144,13 +144,15 @@ void UiRenderPass::AddImage(UiDrawList& list, const Image& image, const UiDrawIt
             return;
         }
         const Rect f = image.FillFraction();
-        list.AddQuad({r.x + f.x * r.width, r.y + f.y * r.height, f.width * r.width, f.height * r.height}, f, color, texture);
+        list.AddQuad({r.x + f.x * r.width, r.y + f.y * r.height, f.width * r.width, f.height * r.height}, f, color,
+                     texture);
         return;
     }
 
     const Sprite* sprite = image.sprite;
-    const bool sliced = image.type == Image::Type::Sliced && texture && sprite &&
-                        (sprite->border[0] > 0 || sprite->border[1] > 0 || sprite->border[2] > 0 || sprite->border[3] > 0);
+    const bool sliced =
+        image.type == Image::Type::Sliced && texture && sprite &&
+        (sprite->border[0] > 0 || sprite->border[1] > 0 || sprite->border[2] > 0 || sprite->border[3] > 0);
     if (!sliced) {
         list.AddQuad(r, fullUv, color, texture);
         return;
@@ -175,11 +177,12 @@ void UiRenderPass::AddImage(UiDrawList& list, const Image& image, const UiDrawIt
     const float vs[4] = {0, sprite->border[1] / sh, 1 - sprite->border[3] / sh, 1};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
-            list.AddQuad(Rect::MinMaxRect(xs[x], ys[y], xs[x + 1], ys[y + 1]), Rect::MinMaxRect(us[x], vs[y], us[x + 1], vs[y + 1]),
-                         color, texture);
+            list.AddQuad(Rect::MinMaxRect(xs[x], ys[y], xs[x + 1], ys[y + 1]),
+                         Rect::MinMaxRect(us[x], vs[y], us[x + 1], vs[y + 1]), color, texture);
 }
 
-int UiRenderPass::AddText(UiDrawList& list, Font& font, const Text& text, const Rect& rect, float pixelSize, float alpha) {
+int UiRenderPass::AddText(UiDrawList& list, Font& font, const Text& text, const Rect& rect, float pixelSize,
+                          float alpha) {
     const std::string& display = text.displayText();
     const std::vector<TextRun>& runs = text.runs();
     chars_.clear();
@@ -223,7 +226,8 @@ int UiRenderPass::AddText(UiDrawList& list, Font& font, const Text& text, const 
         const float a = advance(i, start);
         if (wrap && i > start && width + a > rect.width && c != U' ') {
             if (lastSpace != SIZE_MAX && lastSpace > start) {
-                lines_.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(lastSpace), measure(start, lastSpace)});
+                lines_.push_back(
+                    {static_cast<uint32_t>(start), static_cast<uint32_t>(lastSpace), measure(start, lastSpace)});
                 start = lastSpace + 1;
             } else {
                 lines_.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(i), width});
@@ -242,7 +246,9 @@ int UiRenderPass::AddText(UiDrawList& list, Font& font, const Text& text, const 
     const float blockHeight = static_cast<float>(lines_.size() - 1) * lineHeight + (font.ascent() - font.descent()) * s;
     const int anchor = static_cast<int>(text.alignment);
     const int column = anchor % 3, row = anchor / 3;
-    const float top = row == 0 ? rect.yMax() : row == 1 ? rect.center().y + blockHeight * 0.5f : rect.yMin() + blockHeight;
+    const float top = row == 0   ? rect.yMax()
+                      : row == 1 ? rect.center().y + blockHeight * 0.5f
+                                 : rect.yMin() + blockHeight;
 
     const Texture* atlas = &font.atlas();
     for (size_t l = 0; l < lines_.size(); ++l) {
@@ -258,8 +264,8 @@ int UiRenderPass::AddText(UiDrawList& list, Font& font, const Text& text, const 
             const Font::Glyph& g = font.GetGlyph(chars_[i]);
             if (i > line.first) x += font.Kerning(chars_[i - 1], chars_[i]) * s;
             if (g.visible)
-                list.AddQuad(Rect::MinMaxRect(x + g.quad.xMin() * s, baseline + g.quad.yMin() * s, x + g.quad.xMax() * s,
-                                              baseline + g.quad.yMax() * s),
+                list.AddQuad(Rect::MinMaxRect(x + g.quad.xMin() * s, baseline + g.quad.yMin() * s,
+                                              x + g.quad.xMax() * s, baseline + g.quad.yMax() * s),
                              g.uv, charColors_[i], atlas, UiShading::Text);
             x += g.advance * s;
         }

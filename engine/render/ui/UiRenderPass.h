@@ -41,7 +41,7 @@ private:
     const Texture* TextureOf(const Sprite* sprite);
 
     struct Line {
-        uint32_t first, end;  // character indices
+        uint32_t first, end; // character indices
         float width;
     };
 

@@ -11,11 +11,11 @@ namespace {
 struct LayoutCase {
     const char* name;
     int screenW, screenH;
-    Vector2 reference;  // zero: no scaler
+    Vector2 reference; // zero: no scaler
     float match;
     Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-    Rect expectedScreen;  // pixels
-    Rect expectedLocal;   // canvas units, relative to the pivot
+    Rect expectedScreen; // pixels
+    Rect expectedLocal;  // canvas units, relative to the pivot
 };
 
 class AnchorLayoutTest : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
@@ -31,7 +31,8 @@ TEST_P(AnchorLayoutTest, RectangleFollowsAnchorsPivotAndScreen) {
     std::array<Vector3, 4> corners;
     rt->GetWorldCorners(corners);
     const Rect& e = c.expectedScreen;
-    const Vector2 expectedCorners[4] = {{e.xMin(), e.yMin()}, {e.xMin(), e.yMax()}, {e.xMax(), e.yMax()}, {e.xMax(), e.yMin()}};
+    const Vector2 expectedCorners[4] = {
+        {e.xMin(), e.yMin()}, {e.xMin(), e.yMax()}, {e.xMax(), e.yMax()}, {e.xMax(), e.yMin()}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(corners[static_cast<size_t>(i)].x, expectedCorners[i].x, 1e-3f);
@@ -42,6 +43,7 @@ TEST_P(AnchorLayoutTest, RectangleFollowsAnchorsPivotAndScreen) {
 constexpr Vector2 kNoScaler{};
 constexpr Vector2 kRef{1920, 1080};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnchorLayoutTest,
     ::testing::Values(
@@ -71,10 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"PortraitMatchWidth", 1080, 2340, kRef, 0, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100},
                    {961.875f, 2278.125f, 112.5f, 56.25f}, {-200, -100, 200, 100}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(UiTest, NestedRectanglesCarryTheParentsRectangleAndScale) {
     Canvas* canvas = MakeCanvas();
-    RectTransform* panel = MakeRect("Panel", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-200, -200});  // 1720x880
+    RectTransform* panel = MakeRect("Panel", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-200, -200}); // 1720x880
     panel->transform()->SetLocalScale({0.5f, 0.5f, 1});
     // Pinned to the panel's top-left corner, 100x50 units, so 50x25 pixels on screen.
     RectTransform* child = MakeRect("Child", panel, {0, 1}, {0, 1}, {0, 1}, {10, -10}, {100, 50});
@@ -113,6 +116,7 @@ TEST_P(CanvasScalerTest, FactorFollowsTheScreen) {
 using Mode = CanvasScaler::ScaleMode;
 using Match = CanvasScaler::ScreenMatchMode;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, CanvasScalerTest,
     ::testing::Values(
@@ -127,20 +131,21 @@ INSTANTIATE_TEST_SUITE_P(
         ScalerCase{"DegenerateReference", Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, 0.5f, {0, 0},
                    {800, 600}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The movement pad's conversion: screen point to the background's local space, then / size.
 struct LocalPointCase {
     const char* name;
     Vector2 pivot;
     Vector2 screenPoint;
-    Vector2 expectedNormalised;  // local / size
+    Vector2 expectedNormalised; // local / size
 };
 
 class ScreenToLocalTest : public UiTest, public ::testing::WithParamInterface<LocalPointCase> {};
 
 TEST_P(ScreenToLocalTest, ScreenPointLandsInTheRectanglesOwnUnits) {
     const LocalPointCase& c = GetParam();
-    Screen::SetSize(960, 540);  // canvas scale 0.5
+    Screen::SetSize(960, 540); // canvas scale 0.5
     Canvas* canvas = MakeCanvas("Canvas", kRef);
     // 400x400 units whose pivot sits at (300, 300) units = (150, 150) pixels.
     RectTransform* pad = MakeRect("Pad", canvas, {0, 0}, {0, 0}, c.pivot, {300, 300}, {400, 400});
@@ -155,13 +160,12 @@ TEST_P(ScreenToLocalTest, ScreenPointLandsInTheRectanglesOwnUnits) {
     EXPECT_NEAR(back.y, c.screenPoint.y, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScreenToLocalTest,
-    ::testing::Values(LocalPointCase{"Centre", {0.5f, 0.5f}, {150, 150}, {0, 0}},
-                      LocalPointCase{"RightEdge", {0.5f, 0.5f}, {250, 150}, {0.5f, 0}},
-                      LocalPointCase{"BeyondTopLeft", {0.5f, 0.5f}, {0, 400}, {-0.75f, 1.25f}},
-                      LocalPointCase{"CornerPivot", {0, 0}, {250, 250}, {0.5f, 0.5f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenToLocalTest,
+                         ::testing::Values(LocalPointCase{"Centre", {0.5f, 0.5f}, {150, 150}, {0, 0}},
+                                           LocalPointCase{"RightEdge", {0.5f, 0.5f}, {250, 150}, {0.5f, 0}},
+                                           LocalPointCase{"BeyondTopLeft", {0.5f, 0.5f}, {0, 400}, {-0.75f, 1.25f}},
+                                           LocalPointCase{"CornerPivot", {0, 0}, {250, 250}, {0.5f, 0.5f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, ScreenPointToLocalFailsOnAFlattenedRectangle) {
     Canvas* canvas = MakeCanvas();

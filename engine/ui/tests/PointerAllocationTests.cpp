@@ -16,17 +16,18 @@ TEST_F(UiTest, SteadyStatePointerEventsAndDrawListsAllocateNothing) {
     Canvas* canvas = MakeCanvas("Hud", {1920, 1080});
     int clicks = 0, drags = 0;
     for (int i = 0; i < 40; ++i) {
-        Image* image = MakeImage("Button" + std::to_string(i), canvas, float(i % 8) * 200, float(i / 8) * 200, 180, 180);
+        Image* image =
+            MakeImage("Button" + std::to_string(i), canvas, float(i % 8) * 200, float(i / 8) * 200, 180, 180);
         image->gameObject()->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
-        Text* label = MakeRect("Label", image, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
-                          ->gameObject()->AddComponent<Text>();
+        Text* label =
+            MakeRect("Label", image, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject()->AddComponent<Text>();
         label->text = "<color=yellow>" + std::to_string(i) + "</color>";
     }
     Image* pad = MakeImage("Pad", canvas, 0, 900, 600, 180);
     pad->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
     pad->gameObject()->AddComponent<EventTrigger>()->drag.AddListener([&](const PointerEventData&) { ++drags; });
-    Text* counter = MakeRect("Counter", canvas, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {200, 50})
-                        ->gameObject()->AddComponent<Text>();
+    Text* counter =
+        MakeRect("Counter", canvas, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {200, 50})->gameObject()->AddComponent<Text>();
     const std::string seconds[2] = {"<color=red>59</color>", "<color=red>58</color>"};
     std::vector<UiDrawItem> items;
     items.reserve(256);
@@ -44,13 +45,13 @@ TEST_F(UiTest, SteadyStatePointerEventsAndDrawListsAllocateNothing) {
         items.clear();
         canvas->CollectDrawItems(items);
     };
-    for (int i = 0; i < 10; ++i) frame(i);  // queues, pointer slots and text buffers reach their size
+    for (int i = 0; i < 10; ++i) frame(i); // queues, pointer slots and text buffers reach their size
 
     AllocationScope scope;
     for (int i = 0; i < 200; ++i) frame(i);
     EXPECT_EQ(scope.count(), 0u);
     EXPECT_EQ(clicks, 210);
-    EXPECT_EQ(drags, 210 * 5);  // the first move passes the threshold and drags at once
+    EXPECT_EQ(drags, 210 * 5); // the first move passes the threshold and drags at once
     EXPECT_EQ(items.size(), 40u * 2 + 2);
 }
 

@@ -58,12 +58,12 @@ struct DragOnly : Component, IBeginDragHandler, IDragHandler, IEndDragHandler {
 // Back (full screen, no handler) < Panel (handler) with an Icon child (no handler) < Front (handler),
 // Front overlapping the Icon's right half.
 class PointerTest : public UiTest {
-public:  // the case tables reach in
+public: // the case tables reach in
     Canvas* canvas = MakeCanvas();
     Image* back = MakeImage("Back", canvas, 0, 0, 1920, 1080);
     Image* panel = MakeImage("Panel", canvas, 100, 100, 400, 400);
-    Image* icon = MakeImage("Icon", panel, 50, 50, 200, 100);  // 150..350 x 150..250 on screen
-    Image* front = MakeImage("Front", canvas, 250, 120, 300, 200);  // 250..550 x 120..320
+    Image* icon = MakeImage("Icon", panel, 50, 50, 200, 100);      // 150..350 x 150..250 on screen
+    Image* front = MakeImage("Front", canvas, 250, 120, 300, 200); // 250..550 x 120..320
     Probe* panelProbe = panel->gameObject()->AddComponent<Probe>();
     Probe* frontProbe = front->gameObject()->AddComponent<Probe>();
 
@@ -76,10 +76,10 @@ TEST_F(PointerTest, ClickGoesToTheTopmostTargetAndBubblesToTheNearestHandler) {
         Lines expected;
     };
     const Case cases[] = {
-        {{200, 200}, {"Panel:down id3 @200,200", "Panel:up id3 @200,200", "Panel:click id3 @200,200"}},  // Icon bubbles
-        {{300, 200}, {"Front:down id3 @300,200", "Front:up id3 @300,200", "Front:click id3 @300,200"}},  // Front on top
+        {{200, 200}, {"Panel:down id3 @200,200", "Panel:up id3 @200,200", "Panel:click id3 @200,200"}}, // Icon bubbles
+        {{300, 200}, {"Front:down id3 @300,200", "Front:up id3 @300,200", "Front:click id3 @300,200"}}, // Front on top
         {{120, 450}, {"Panel:down id3 @120,450", "Panel:up id3 @120,450", "Panel:click id3 @120,450"}},
-        {{1000, 800}, {}},  // Back has no handler
+        {{1000, 800}, {}}, // Back has no handler
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.at.x) + "," + ::testing::PrintToString(c.at.y));
@@ -113,13 +113,14 @@ TEST_F(PointerTest, HiddenDisabledAndNonTargetGraphicsLetThePressThrough) {
         EXPECT_EQ(journal, (Lines{"Panel:down id0 @300,200", "Panel:up id0 @300,200", "Panel:click id0 @300,200"}));
         journal.clear();
         if (auto* g = front->GetComponent<CanvasGroup>()) Destroy(g);
-        if (front->transform()->parent() != canvas->transform()) front->transform()->SetParent(canvas->transform(), false);
+        if (front->transform()->parent() != canvas->transform())
+            front->transform()->SetParent(canvas->transform(), false);
         w.Step();
     }
 }
 
 TEST_F(PointerTest, AGroupThatBlocksRaycastsStillCatchesThePress) {
-    front->gameObject()->AddComponent<CanvasGroup>()->alpha = 0;  // invisible but blocking
+    front->gameObject()->AddComponent<CanvasGroup>()->alpha = 0; // invisible but blocking
     Click(0, {300, 200});
     EXPECT_EQ(journal.front(), "Front:down id0 @300,200");
 }
@@ -129,7 +130,7 @@ TEST_F(PointerTest, HigherSortingOrderWinsAndEqualOrdersGoToTheLaterCanvas) {
     Image* cover = MakeImage("Cover", overlay, 0, 0, 1920, 1080);
     cover->gameObject()->AddComponent<Probe>();
     Click(0, {300, 200});
-    EXPECT_EQ(journal.front(), "Cover:down id0 @300,200");  // equal orders: enabled later
+    EXPECT_EQ(journal.front(), "Cover:down id0 @300,200"); // equal orders: enabled later
     journal.clear();
     canvas->sortingOrder = 5;
     Click(0, {300, 200});
@@ -137,12 +138,12 @@ TEST_F(PointerTest, HigherSortingOrderWinsAndEqualOrdersGoToTheLaterCanvas) {
 }
 
 TEST_F(PointerTest, ADragKeepsItsTargetAndDoesNotClickWhereItEnds) {
-    events.PointerDown(1, {200, 200});  // on the Panel
-    events.PointerMove(1, {205, 200});  // inside the drag threshold
+    events.PointerDown(1, {200, 200}); // on the Panel
+    events.PointerMove(1, {205, 200}); // inside the drag threshold
     w.Step();
     EXPECT_EQ(journal, (Lines{"Panel:down id1 @200,200"}));
     journal.clear();
-    events.PointerMove(1, {300, 200});  // now over Front
+    events.PointerMove(1, {300, 200}); // now over Front
     events.PointerMove(1, {320, 210});
     events.PointerUp(1, {320, 210});
     w.Step();
@@ -155,14 +156,14 @@ TEST_F(PointerTest, AWobbleBelowTheThresholdStillClicks) {
     events.PointerMove(0, {206, 203});
     events.PointerUp(0, {206, 203});
     w.Step();
-    EXPECT_EQ(journal,
-              (Lines{"Panel:down id0 @200,200", "Panel:up id0 @206,203", "Panel:click id0 @206,203"}));
+    EXPECT_EQ(journal, (Lines{"Panel:down id0 @200,200", "Panel:up id0 @206,203", "Panel:click id0 @206,203"}));
 }
 
 TEST_F(PointerTest, ADragTakenByAParentCancelsTheChildsClick) {
     panel->gameObject()->AddComponent<DragOnly>();
     Destroy(panelProbe);
-    auto* button = MakeImage("Button", panel, 10, 300, 100, 50)->gameObject()->AddComponent<Button>();  // 110..210 x 400..450
+    auto* button =
+        MakeImage("Button", panel, 10, 300, 100, 50)->gameObject()->AddComponent<Button>(); // 110..210 x 400..450
     button->onClick.AddListener([] { journal.push_back("Button:click"); });
     w.Step();
     Click(0, {150, 420});
@@ -170,10 +171,10 @@ TEST_F(PointerTest, ADragTakenByAParentCancelsTheChildsClick) {
     journal.clear();
 
     events.PointerDown(0, {150, 420});
-    events.PointerMove(0, {150, 440});  // 20 px: the panel drags
+    events.PointerMove(0, {150, 440}); // 20 px: the panel drags
     w.Step();
     EXPECT_TRUE(button->isPressed());
-    events.PointerUp(0, {150, 440});  // released over the button
+    events.PointerUp(0, {150, 440}); // released over the button
     w.Step();
     EXPECT_EQ(journal, (Lines{"Panel:begin", "Panel:drag", "Panel:end"}));
     EXPECT_FALSE(button->isPressed());
@@ -183,7 +184,7 @@ TEST_F(PointerTest, PointersAreIndependent) {
     events.PointerDown(0, {200, 200});
     events.PointerDown(1, {400, 300});
     w.Step();
-    EXPECT_EQ(events.pressedObject(0), icon->gameObject());  // the object hit, not its handler
+    EXPECT_EQ(events.pressedObject(0), icon->gameObject()); // the object hit, not its handler
     EXPECT_EQ(events.pressedObject(1), front->gameObject());
     events.PointerUp(0, {200, 200});
     w.Step();
@@ -218,7 +219,7 @@ TEST_F(PointerTest, CancellingReleasesWithoutAClick) {
 
 TEST_F(PointerTest, ASecondDownOfOnePointerReleasesTheFirstWithoutAClick) {
     events.PointerDown(2, {200, 200});
-    events.PointerDown(2, {300, 200});  // the host lost an up
+    events.PointerDown(2, {300, 200}); // the host lost an up
     events.PointerUp(2, {300, 200});
     w.Step();
     EXPECT_EQ(journal, (Lines{"Panel:down id2 @200,200", "Panel:up id2 @200,200", "Front:down id2 @300,200",
@@ -240,7 +241,7 @@ TEST_F(PointerTest, TheMouseIsKnownWhileItHovers) {
     EXPECT_TRUE(events.IsPointerOverGameObject());
     events.PointerMove(EventSystem::kMousePointerId, {1000, 1000});
     w.Step();
-    EXPECT_TRUE(events.IsPointerOverGameObject());  // over Back
+    EXPECT_TRUE(events.IsPointerOverGameObject()); // over Back
     back->raycastTarget = false;
     EXPECT_FALSE(events.IsPointerOverGameObject());
     EXPECT_TRUE(journal.empty());

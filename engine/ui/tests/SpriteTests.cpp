@@ -38,19 +38,19 @@ const Color kTint{0.25f, 0.5f, 1, 1};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawnSpriteTest,
-    ::testing::Values(ShapeCase{"Solid", [] { return Sprite::CreateSolid(64, 64, kTint); }, 255, 255, 255},
-                      ShapeCase{"RoundedRectangle", [] { return Sprite::CreateRoundedRectangle(64, 64, 16, kTint); }, 255,
-                                255, 0},
-                      ShapeCase{"Circle", [] { return Sprite::CreateCircle(64, kTint); }, 255, 255, 0},
-                      // Radius 32, stroke 8: covers 24..32 from the centre, so not 16.
-                      ShapeCase{"Ring", [] { return Sprite::CreateRing(64, 8, kTint); }, 0, 0, 0},
-                      ShapeCase{"PlusIcon", [] { return Sprite::CreateIcon(SpriteIcon::Plus, 64, kTint); }, 255, 255, 0},
-                      ShapeCase{"PlayIcon", [] { return Sprite::CreateIcon(SpriteIcon::Play, 64, kTint); }, 255, 255, 0}),
+    ::testing::Values(
+        ShapeCase{"Solid", [] { return Sprite::CreateSolid(64, 64, kTint); }, 255, 255, 255},
+        ShapeCase{"RoundedRectangle", [] { return Sprite::CreateRoundedRectangle(64, 64, 16, kTint); }, 255, 255, 0},
+        ShapeCase{"Circle", [] { return Sprite::CreateCircle(64, kTint); }, 255, 255, 0},
+        // Radius 32, stroke 8: covers 24..32 from the centre, so not 16.
+        ShapeCase{"Ring", [] { return Sprite::CreateRing(64, 8, kTint); }, 0, 0, 0},
+        ShapeCase{"PlusIcon", [] { return Sprite::CreateIcon(SpriteIcon::Plus, 64, kTint); }, 255, 255, 0},
+        ShapeCase{"PlayIcon", [] { return Sprite::CreateIcon(SpriteIcon::Play, 64, kTint); }, 255, 255, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawnSprite, RingIsOpaqueOnItsStroke) {
     auto ring = Sprite::CreateRing(64, 8, Color::white());
-    EXPECT_EQ(ring->GetPixel(60, 32).a, 255);  // 28.5 px from the centre
+    EXPECT_EQ(ring->GetPixel(60, 32).a, 255); // 28.5 px from the centre
     EXPECT_EQ(ring->GetPixel(32, 3).a, 255);
 }
 
@@ -75,7 +75,7 @@ TEST(DrawnSprite, EachPictureHasItsOwnRevision) {
     const uint64_t before = a->revision();
     ASSERT_TRUE(a->SetPixels(1, 1, {1, 2, 3, 4}));
     EXPECT_NE(a->revision(), before);
-    EXPECT_FALSE(a->SetPixels(2, 2, {1, 2, 3}));  // wrong size: refused
+    EXPECT_FALSE(a->SetPixels(2, 2, {1, 2, 3})); // wrong size: refused
     EXPECT_EQ(a->pixelWidth(), 1);
 }
 
@@ -93,8 +93,8 @@ protected:
 
     // 3x2: top row red, green, blue; bottom row white, black, half-transparent grey.
     void WritePng(const std::string& relative) {
-        const RgbaImage px{3, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                              255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 128}};
+        const RgbaImage px{3, 2, {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                                  255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 128}};
         std::string error;
         ASSERT_TRUE(PngFile::Save(root + "/" + relative, px, error)) << error;
     }
@@ -135,10 +135,25 @@ TEST_F(PngSpriteTest, BadSourcesAreRefusedAndKeepThePicture) {
         {"NotPng", [](Sprite& s) { s.file = "ui/text.png"; }, "not a PNG file"},
         {"Truncated", [](Sprite& s) { s.file = "ui/truncated.png"; }, "unreadable PNG"},
         {"OutsideContent", [](Sprite& s) { s.file = "../secret.png"; }, "inside the content directory"},
-        {"FileAndShape", [](Sprite& s) { s.file = "ui/good.png"; s.shape = SpriteShape::Circle; }, "not both"},
+        {"FileAndShape",
+         [](Sprite& s) {
+             s.file = "ui/good.png";
+             s.shape = SpriteShape::Circle;
+         },
+         "not both"},
         {"Nothing", [](Sprite&) {}, "needs a file or a shape"},
-        {"ZeroSize", [](Sprite& s) { s.shape = SpriteShape::Solid; s.width = 0; }, "outside 1..8192"},
-        {"NegativeRadius", [](Sprite& s) { s.shape = SpriteShape::RoundedRectangle; s.radius = -1; }, "zero or more"},
+        {"ZeroSize",
+         [](Sprite& s) {
+             s.shape = SpriteShape::Solid;
+             s.width = 0;
+         },
+         "outside 1..8192"},
+        {"NegativeRadius",
+         [](Sprite& s) {
+             s.shape = SpriteShape::RoundedRectangle;
+             s.radius = -1;
+         },
+         "zero or more"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +181,7 @@ TEST_F(PngSpriteTest, AShapeAssetIsDrawnWhenLoaded) {
     EXPECT_EQ(s.pixelWidth(), 120);
     EXPECT_EQ(s.GetPixel(60, 20), (Color32{255, 0, 0, 255}));
     EXPECT_EQ(s.GetPixel(0, 0).a, 0);
-    EXPECT_EQ(s.border, (std::array<float, 4>{10, 10, 10, 10}));  // corners survive slicing
+    EXPECT_EQ(s.border, (std::array<float, 4>{10, 10, 10, 10})); // corners survive slicing
 }
 
 } // namespace

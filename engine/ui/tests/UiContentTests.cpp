@@ -66,7 +66,7 @@ TEST_F(UiTest, AnAuthoredScreenLoadsAndItsButtonRunsItsWiredCall) {
     EXPECT_EQ(label->displayText(), "PLAY");
     EXPECT_EQ(label->alignment, TextAnchor::MiddleCenter);
     EXPECT_NEAR(label->drawColor().a, 0.5f, 1e-6f);
-    EXPECT_EQ(w.world().FindByPath("/Canvas/Levels/Volume")->GetComponent<Slider>()->value(), 10);  // clamped
+    EXPECT_EQ(w.world().FindByPath("/Canvas/Levels/Volume")->GetComponent<Slider>()->value(), 10); // clamped
 
     const Rect button = image->screenRect();
     ExpectRect(button, {760, 100, 400, 120});

@@ -60,7 +60,7 @@ TEST_F(WidgetTest, ButtonRunsCodeListenersThenAuthoredCallsOnlyWhileInteractable
     Click(-1, {150, 120});
     EXPECT_EQ(counter->hits, 1);
 
-    group->SetEnabled(false);  // a disabled group has no say
+    group->SetEnabled(false); // a disabled group has no say
     Click(-1, {150, 120});
     EXPECT_EQ(counter->hits, 2);
 }
@@ -81,8 +81,8 @@ struct SliderCase {
 class SliderTest : public WidgetTest, public ::testing::WithParamInterface<SliderCase> {};
 
 TEST_P(SliderTest, NotifiesOnlyWhenTheValueChanges) {
-    auto* slider = MakeRect("Volume", canvas, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 20})
-                       ->gameObject()->AddComponent<Slider>();
+    auto* slider =
+        MakeRect("Volume", canvas, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 20})->gameObject()->AddComponent<Slider>();
     slider->minValue = 0;
     slider->maxValue = 10;
     slider->wholeNumbers = GetParam().wholeNumbers;
@@ -103,28 +103,27 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SliderTest,
-    ::testing::Values(
-        SliderCase{"Continuous",
-                   false,
-                   {{SliderStep::Set, 5, 5, {5}},
-                    {SliderStep::Set, 5, 5, {}},
-                    {SliderStep::Set, 12, 10, {10}},
-                    {SliderStep::Set, 11, 10, {}},  // clamps to the value it already has
-                    {SliderStep::Set, -3, 0, {0}},
-                    {SliderStep::SetQuietly, 3, 3, {}},
-                    {SliderStep::Set, 3, 3, {}},
-                    {SliderStep::Set, kNaN, 3, {}},
-                    {SliderStep::Set, 2.5f, 2.5f, {2.5f}}}},
-        SliderCase{"WholeNumbers",
-                   true,
-                   {{SliderStep::Set, 3.4f, 3, {3}},
-                    {SliderStep::Set, 2.6f, 3, {}},  // rounds to the same whole number
-                    {SliderStep::Set, 3.6f, 4, {4}},
-                    {SliderStep::SetQuietly, 7.2f, 7, {}}}}),
+    ::testing::Values(SliderCase{"Continuous",
+                                 false,
+                                 {{SliderStep::Set, 5, 5, {5}},
+                                  {SliderStep::Set, 5, 5, {}},
+                                  {SliderStep::Set, 12, 10, {10}},
+                                  {SliderStep::Set, 11, 10, {}}, // clamps to the value it already has
+                                  {SliderStep::Set, -3, 0, {0}},
+                                  {SliderStep::SetQuietly, 3, 3, {}},
+                                  {SliderStep::Set, 3, 3, {}},
+                                  {SliderStep::Set, kNaN, 3, {}},
+                                  {SliderStep::Set, 2.5f, 2.5f, {2.5f}}}},
+                      SliderCase{"WholeNumbers",
+                                 true,
+                                 {{SliderStep::Set, 3.4f, 3, {3}},
+                                  {SliderStep::Set, 2.6f, 3, {}}, // rounds to the same whole number
+                                  {SliderStep::Set, 3.6f, 4, {4}},
+                                  {SliderStep::SetQuietly, 7.2f, 7, {}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WidgetTest, SliderFollowsThePointerAndMovesItsFillAndHandle) {
-    RectTransform* track = MakeRect("Track", canvas, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 20});  // 100..300
+    RectTransform* track = MakeRect("Track", canvas, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 20}); // 100..300
     auto* slider = track->gameObject()->AddComponent<Slider>();
     track->gameObject()->AddComponent<Image>();
     RectTransform* area = MakeRect("FillArea", track, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -137,12 +136,12 @@ TEST_F(WidgetTest, SliderFollowsThePointerAndMovesItsFillAndHandle) {
     std::vector<float> heard;
     slider->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
 
-    events.PointerDown(0, {150, 110});  // a quarter along
+    events.PointerDown(0, {150, 110}); // a quarter along
     w.Step();
     EXPECT_NEAR(slider->value(), 25, 1e-3f);
     ExpectRect(fill->screenRect(), {100, 100, 50, 20});
     EXPECT_NEAR(handle->position().x, 150, 1e-3f);
-    events.PointerMove(0, {400, 110});  // beyond the end: full
+    events.PointerMove(0, {400, 110}); // beyond the end: full
     events.PointerUp(0, {400, 110});
     w.Step();
     EXPECT_EQ(slider->value(), 100);
@@ -153,7 +152,7 @@ TEST_F(WidgetTest, CanvasGroupAlphaMultipliesDownTheHierarchy) {
     auto* outer = MakeRect("Outer", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     outer->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
     Image* panel = MakeImage("Panel", outer, 0, 0, 100, 100);
-    panel->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;  // on the graphic's own object
+    panel->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f; // on the graphic's own object
     Image* icon = MakeImage("Icon", panel, 10, 10, 20, 20);
     icon->color = {1, 0, 0, 0.8f};
     Image* later = MakeImage("Later", outer, 50, 50, 10, 10);
@@ -169,7 +168,7 @@ TEST_F(WidgetTest, CanvasGroupAlphaMultipliesDownTheHierarchy) {
 
     std::vector<UiDrawItem> items;
     canvas->CollectDrawItems(items);
-    ASSERT_EQ(items.size(), 3u);  // draw order: parent, its child, then the later sibling
+    ASSERT_EQ(items.size(), 3u); // draw order: parent, its child, then the later sibling
     EXPECT_EQ(items[0].graphic, panel);
     EXPECT_EQ(items[1].graphic, icon);
     EXPECT_EQ(items[2].graphic, later);
@@ -185,7 +184,7 @@ struct RichCase {
     const char* name;
     std::string source;
     std::string display;
-    std::vector<std::pair<std::string, Color>> runs;  // text of each run and its colour
+    std::vector<std::pair<std::string, Color>> runs; // text of each run and its colour
 };
 
 class RichTextTest : public ::testing::TestWithParam<RichCase> {};
@@ -212,28 +211,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextTest,
     ::testing::Values(
         RichCase{"Plain", "ammo 30/90", "ammo 30/90", {{"ammo 30/90", kBase}}},
-        RichCase{"NamedColour", "Press <color=red>FIRE</color> now", "Press FIRE now",
+        RichCase{"NamedColour",
+                 "Press <color=red>FIRE</color> now",
+                 "Press FIRE now",
                  {{"Press ", kBase}, {"FIRE", kRed}, {" now", kBase}}},
         RichCase{"HexColour", "<color=#0000FF>blue</color>", "blue", {{"blue", kBlue}}},
         RichCase{"HexWithAlpha", "<color=#FF000080>dim</color>", "dim", {{"dim", {1, 0, 0, 128.0f / 255}}}},
         RichCase{"QuotedAndUpperCase", "<COLOR=\"Red\">a</COLOR>", "a", {{"a", kRed}}},
-        RichCase{"Nested", "<color=red>a<color=blue>b</color>c</color>", "abc", {{"a", kRed}, {"b", kBlue}, {"c", kRed}}},
-        RichCase{"UnknownColourShownAsWritten", "<color=nosuch>x</color>", "<color=nosuch>x</color>",
+        RichCase{
+            "Nested", "<color=red>a<color=blue>b</color>c</color>", "abc", {{"a", kRed}, {"b", kBlue}, {"c", kRed}}},
+        RichCase{"UnknownColourShownAsWritten",
+                 "<color=nosuch>x</color>",
+                 "<color=nosuch>x</color>",
                  {{"<color=nosuch>x</color>", kBase}}},
         RichCase{"UnclosedShownAsWritten", "<color=red>x", "<color=red>x", {{"<color=red>x", kBase}}},
         RichCase{"StrayCloseShownAsWritten", "a</color>b", "a</color>b", {{"a</color>b", kBase}}},
         RichCase{"OtherTagsStay", "<b>bold</b>", "<b>bold</b>", {{"<b>bold</b>", kBase}}},
-        RichCase{"EmptySpanLeavesNoRun", "<color=red></color>x", "x", {{"x", kBase}}},
-        RichCase{"Empty", "", "", {}}),
+        RichCase{"EmptySpanLeavesNoRun", "<color=red></color>x", "x", {{"x", kBase}}}, RichCase{"Empty", "", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WidgetTest, TextRunsFollowTextColourAndTheRichTextSwitch) {
-    auto* text = MakeRect("Label", canvas, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 40})->gameObject()->AddComponent<Text>();
+    auto* text =
+        MakeRect("Label", canvas, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 40})->gameObject()->AddComponent<Text>();
     text->text = "<color=red>10</color>$";
     text->color = {1, 1, 1, 0.5f};
     ASSERT_EQ(text->runs().size(), 2u);
     EXPECT_EQ(text->displayText(), "10$");
-    EXPECT_EQ(text->runs()[0].color, (Color{1, 0, 0, 0.5f}));  // fading the text fades its spans
+    EXPECT_EQ(text->runs()[0].color, (Color{1, 0, 0, 0.5f})); // fading the text fades its spans
     text->text = "<color=red>20</color>$";
     EXPECT_EQ(text->displayText(), "20$");
     text->richText = false;
@@ -265,21 +269,22 @@ TEST_P(ImageFillTest, FillFractionCoversTheFilledPart) {
 using T = Image::Type;
 using M = Image::FillMethod;
 
-INSTANTIATE_TEST_SUITE_P(Cases, ImageFillTest,
-                         ::testing::Values(FillCase{"FromLeft", T::Filled, M::Horizontal, 0, 0.25f, {0, 0, 0.25f, 1}},
-                                           FillCase{"FromRight", T::Filled, M::Horizontal, 1, 0.25f, {0.75f, 0, 0.25f, 1}},
-                                           FillCase{"FromBottom", T::Filled, M::Vertical, 0, 0.6f, {0, 0, 1, 0.6f}},
-                                           FillCase{"FromTop", T::Filled, M::Vertical, 1, 0.5f, {0, 0.5f, 1, 0.5f}},
-                                           FillCase{"OverFull", T::Filled, M::Horizontal, 0, 3, {0, 0, 1, 1}},
-                                           FillCase{"Negative", T::Filled, M::Horizontal, 0, -1, {0, 0, 0, 1}},
-                                           FillCase{"SimpleIgnoresFill", T::Simple, M::Horizontal, 0, 0.1f, {0, 0, 1, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageFillTest,
+    ::testing::Values(FillCase{"FromLeft", T::Filled, M::Horizontal, 0, 0.25f, {0, 0, 0.25f, 1}},
+                      FillCase{"FromRight", T::Filled, M::Horizontal, 1, 0.25f, {0.75f, 0, 0.25f, 1}},
+                      FillCase{"FromBottom", T::Filled, M::Vertical, 0, 0.6f, {0, 0, 1, 0.6f}},
+                      FillCase{"FromTop", T::Filled, M::Vertical, 1, 0.5f, {0, 0.5f, 1, 0.5f}},
+                      FillCase{"OverFull", T::Filled, M::Horizontal, 0, 3, {0, 0, 1, 1}},
+                      FillCase{"Negative", T::Filled, M::Horizontal, 0, -1, {0, 0, 0, 1}},
+                      FillCase{"SimpleIgnoresFill", T::Simple, M::Horizontal, 0, 0.1f, {0, 0, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageRadialFill, StartsAtItsOriginAndSweepsItsWay) {
     Image image;
     image.type = Image::Type::Filled;
     image.fillMethod = Image::FillMethod::Radial360;
-    image.fillOrigin = 2;  // top
+    image.fillOrigin = 2; // top
     image.fillAmount = 0.25f;
     EXPECT_TRUE(image.isRadialFill());
     EXPECT_EQ(image.radialFill().startDegrees, 90);

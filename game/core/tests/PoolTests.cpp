@@ -19,7 +19,7 @@ TEST(PoolTest, PreloadedItemsStartIdleAndAreHandedOutOldestFirst) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->gameObject()->name(), "Item1");
     EXPECT_TRUE(a->gameObject()->activeSelf());
-    EXPECT_EQ(a->deactivations, 1);  // the preload returned it once
+    EXPECT_EQ(a->deactivations, 1); // the preload returned it once
     EXPECT_EQ(a->activations, 1);
 
     // Returned items queue behind the ones still idle.
@@ -43,7 +43,7 @@ TEST(PoolTest, AllDisableSwitchesActiveItemsOffWithoutReturningThem) {
     EXPECT_FALSE(b->gameObject()->activeSelf());
     EXPECT_EQ(f.pool->activeCount(), 2u);
     EXPECT_EQ(f.pool->idleCount(), 0u);
-    EXPECT_EQ(a->deactivations, 1);  // only the preload's return
+    EXPECT_EQ(a->deactivations, 1); // only the preload's return
 }
 
 TEST(PoolTest, SetActivateReplacesTheActivateCallback) {
@@ -66,7 +66,7 @@ TEST(PoolTest, DestroyedItemsAreDroppedNotHandedOut) {
     engine::Destroy(idle->gameObject());
     engine::Destroy(a->gameObject());
     f.pool->Return(a);
-    EXPECT_EQ(a->deactivations, 1);  // only the preload's return
+    EXPECT_EQ(a->deactivations, 1); // only the preload's return
     EXPECT_EQ(f.pool->activeCount(), 0u);
     EXPECT_EQ(f.pool->idleCount(), 1u);
     f.world.Step();

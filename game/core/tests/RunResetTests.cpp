@@ -37,11 +37,11 @@ TEST(RunResetTest, OneCallPutsEveryGameStaticBack) {
     const int before = resets;
     game::ResetForNewRun();
     EXPECT_EQ(resets, before + 1);
-    EXPECT_EQ(slot.get(), nullptr);  // even though its holder still lives
+    EXPECT_EQ(slot.get(), nullptr); // even though its holder still lives
     EXPECT_FALSE(game::GameFlowEvents::IsLocked());
     EXPECT_FALSE(game::SceneContextState::IsLoadedData());
     game::GameFlowEvents::LevelStart.Invoke();
-    EXPECT_EQ(heard, 0);  // a listener of the last run hears nothing
+    EXPECT_EQ(heard, 0); // a listener of the last run hears nothing
 }
 
 TEST(RunResetTest, SlotHoldsTheFirstLiveClaimantUntilItIsDestroyed) {
@@ -53,7 +53,7 @@ TEST(RunResetTest, SlotHoldsTheFirstLiveClaimantUntilItIsDestroyed) {
     EXPECT_TRUE(slot.Claim(first));
     EXPECT_FALSE(slot.Claim(second));
     engine::Destroy(first->gameObject());
-    EXPECT_EQ(slot.get(), nullptr);  // absent from the Destroy call on
+    EXPECT_EQ(slot.get(), nullptr); // absent from the Destroy call on
     EXPECT_TRUE(slot.Claim(second));
     slot.Release(first);
     EXPECT_EQ(slot.get(), second);

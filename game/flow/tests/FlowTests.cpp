@@ -83,8 +83,12 @@ protected:
                                    }};
         };
         w.scenes().SetBuildList({{"Menu", nullptr, [this](Scene&) { return BuildMenu(); }},
-                                 level("Armoury"), level("DeathMatch"), level("Tutorial1"), level("E1L1"),
-                                 level("E1L2"), level("E1L3")});
+                                 level("Armoury"),
+                                 level("DeathMatch"),
+                                 level("Tutorial1"),
+                                 level("E1L1"),
+                                 level("E1L2"),
+                                 level("E1L3")});
     }
 
     GameObject* Panel(const char* name, bool active = true) {
@@ -215,7 +219,7 @@ TEST_F(FlowTest, AnEpisodeWithoutSavedEntryOpensOnlyItsFirstLevel) {
     WriteOpenedLevels(1);
     StartMenu();
     changer->SetEpisode(&tutorial);
-    changer->SetEpisode(&episode);  // rebuilding replaces the old entries
+    changer->SetEpisode(&episode); // rebuilding replaces the old entries
     w.Step();
     EXPECT_EQ(changer->_levelsRoot->childCount(), 3);
     EXPECT_EQ(Locks(), (std::vector<bool>{false, true, true}));
@@ -267,7 +271,7 @@ TEST_F(FlowTest, CompletingTheHighestLevelOpensTheNextAndWritesTheFile) {
     LevelChanger::OpenNewLevel.Invoke();
     EXPECT_EQ(changer->OpenedLevel(), 4);
     saved = SaveSystem<LevelSaves>::Load("LevelsSystem");
-    ASSERT_TRUE(saved && saved->OpenedLevels);  // written again with the same value
+    ASSERT_TRUE(saved && saved->OpenedLevels); // written again with the same value
     EXPECT_EQ(*saved->OpenedLevels->Find(episode.Guid()), 4);
 }
 
@@ -288,10 +292,11 @@ TEST_P(LevelEndTest, ExactlyOneOfCloseAndNextIsShown) {
     EXPECT_TRUE(hub->_levelEndPanel->activeSelf());
     EXPECT_EQ(hub->_closeButtonEnd->activeSelf(), GetParam().closeShown);
     EXPECT_EQ(hub->_nextLevelEnd->activeSelf(), !GetParam().closeShown);
-    EXPECT_FALSE(hub->_replayButtonLevelEnd->activeSelf());  // started without a save file
+    EXPECT_FALSE(hub->_replayButtonLevelEnd->activeSelf()); // started without a save file
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelEndTest, ::testing::Values(EndCase{1, false}, EndCase{2, false}, EndCase{3, true}));
+INSTANTIATE_TEST_SUITE_P(Levels, LevelEndTest,
+                         ::testing::Values(EndCase{1, false}, EndCase{2, false}, EndCase{3, true}));
 
 TEST_F(FlowTest, SettingsCallTogglesPauseAndPanel) {
     WriteProfile(false);
@@ -328,7 +333,7 @@ TEST_F(FlowTest, PauseRules) {
     w.world().SendApplicationPause(false);
     EXPECT_FALSE(pause->IsPause());
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_TRUE(hub->_settingsPanel->activeSelf());  // stays open while time runs
+    EXPECT_TRUE(hub->_settingsPanel->activeSelf()); // stays open while time runs
 }
 
 TEST_F(FlowTest, NextLevelRequestsOneInterstitialThenLoadsTheNextLevel) {
@@ -388,7 +393,7 @@ TEST_F(FlowTest, DeathMatchCountsAsLevelTwo) {
     StartMenu();
     changer->OpenDeathMatch();
     EXPECT_EQ(changer->CurrentLevel(), 2);
-    EXPECT_TRUE(changer->IsLastLevelCurrentEpisode());  // no episode list: past its end
+    EXPECT_TRUE(changer->IsLastLevelCurrentEpisode()); // no episode list: past its end
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"TryStart2"}));
 }
 
@@ -397,7 +402,7 @@ TEST_F(FlowTest, CloseAfterUnloadSkipsTheLevelsDestroyedListeners) {
     WriteOpenedLevels(1);
     StartMenu();
     changer->OpenArmory();
-    w.RunFrames(2);  // loaded, then started: its probe listens
+    w.RunFrames(2); // loaded, then started: its probe listens
     UIModChanger::CallCloseLevel.Invoke();
     EXPECT_EQ(LevelProbe::closes, 1);
     w.RunFrames(2);

@@ -72,7 +72,7 @@ TEST(GuidAssetTest, CarriesTheAuthoredGuid) {
 TEST(UuidTest, ParsesTheStandardTextAndWritesItLowerCase) {
     struct Case {
         const char* text;
-        const char* canonical;  // nullptr: refused
+        const char* canonical; // nullptr: refused
     };
     const Case cases[] = {
         {"00112233-4455-6677-8899-aabbccddeeff", "00112233-4455-6677-8899-aabbccddeeff"},
@@ -97,5 +97,5 @@ TEST(UuidTest, ParsesTheStandardTextAndWritesItLowerCase) {
     EXPECT_EQ(Uuid::Parse("00112233-4455-6677-8899-aabbccddeeff")->bytes[15], 0xFF);
 }
 
-}  // namespace
-}  // namespace game
+} // namespace
+} // namespace game

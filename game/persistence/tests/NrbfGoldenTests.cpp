@@ -16,7 +16,7 @@ using testing::GoldenRecords;
 struct GoldenCase {
     const char* file;
     AnySaveRecord expected;
-    bool sameBytes;  // the game's writer reproduces the file exactly
+    bool sameBytes; // the game's writer reproduces the file exactly
 };
 
 std::vector<GoldenCase> GoldenCases() {
@@ -92,5 +92,5 @@ TEST(NrbfGoldenTest, EveryPrefixOfEveryFileIsRefusedWithAPlace) {
     }
 }
 
-}  // namespace
-}  // namespace game
+} // namespace
+} // namespace game

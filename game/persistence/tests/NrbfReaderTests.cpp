@@ -13,10 +13,12 @@ using nrbf::BinaryType;
 using nrbf::PrimitiveType;
 using nrbf::RecordType;
 
+// clang-format off
 const char* kGoldenFiles[] = {"LevelSaves.sdf", "LevelSaves_empty.sdf", "LevelSaves_absent.sdf", "EpisodeData.sdf",
                               "EpisodeData_fresh.sdf", "GlobalPlayerSettingsData.sdf",
                               "GlobalPlayerSettingsData_nolayout.sdf", "PlayerInventory.sdf", "PlayerInventory_full.sdf",
                               "PlayerInventory_grown.sdf"};
+// clang-format on
 
 TEST(NrbfReaderTest, AcceptsOtherValidArrangementsOfTheSameRecords) {
     for (const char* file : kGoldenFiles) {
@@ -38,7 +40,8 @@ TEST(NrbfReaderTest, AcceptsOtherValidArrangementsOfTheSameRecords) {
 }
 
 // GlobalPlayerSettingsData without a layout, member types as given.
-std::vector<std::uint8_t> Settings(const std::vector<MemberDecl>& members, const std::function<void(StreamBuilder&)>& values) {
+std::vector<std::uint8_t> Settings(const std::vector<MemberDecl>& members,
+                                   const std::function<void(StreamBuilder&)>& values) {
     StreamBuilder b;
     b.Header().Library(2).Class(1, "GlobalPlayerSettingsData", members, 2);
     values(b);
@@ -48,7 +51,8 @@ std::vector<std::uint8_t> Settings(const std::vector<MemberDecl>& members, const
 
 std::vector<MemberDecl> SettingsMembers() {
     return {Prim("Sensitivity", PrimitiveType::Single), Prim("SoundVolume", PrimitiveType::Single),
-            Prim("IsSoundOn", PrimitiveType::Boolean), Sys("ButtonsPositions", "System.Nullable`1[[ButtonsPositionsStruct]]"),
+            Prim("IsSoundOn", PrimitiveType::Boolean),
+            Sys("ButtonsPositions", "System.Nullable`1[[ButtonsPositionsStruct]]"),
             Prim("IsLeftHandMain", PrimitiveType::Boolean)};
 }
 void SettingsValues(StreamBuilder& b) { b.F32(5).F32(1).U8(1).Null().U8(0); }
@@ -57,7 +61,8 @@ void SettingsValues(StreamBuilder& b) { b.F32(5).F32(1).U8(1).Null().U8(0); }
 // list of items numbers.
 std::vector<std::uint8_t> SharedListWeapon(int pairs, int items) {
     const std::string list = "System.Collections.Generic.List`1[[System.Int32, mscorlib]]";
-    const std::string pair = "System.Collections.Generic.KeyValuePair`2[[AccessoriesType, Assembly-CSharp],[" + list + ", mscorlib]]";
+    const std::string pair =
+        "System.Collections.Generic.KeyValuePair`2[[AccessoriesType, Assembly-CSharp],[" + list + ", mscorlib]]";
     StreamBuilder b;
     b.Header().Library(2);
     b.Class(1, "PlayerWeaponData",
@@ -68,7 +73,9 @@ std::vector<std::uint8_t> SharedListWeapon(int pairs, int items) {
             2);
     b.U32(1).U32(2).U32(3).U32(4).Null().Ref(10);
     b.Class(10, "System.Collections.Generic.Dictionary`2[[AccessoriesType, Assembly-CSharp],[" + list + ", mscorlib]]",
-            {Prim("Version", PrimitiveType::Int32), Obj("Comparer"), Prim("HashSize", PrimitiveType::Int32), Obj("KeyValuePairs")}, 0);
+            {Prim("Version", PrimitiveType::Int32), Obj("Comparer"), Prim("HashSize", PrimitiveType::Int32),
+             Obj("KeyValuePairs")},
+            0);
     b.I32(pairs).Null().I32(3).Ref(11);
     b.Record(RecordType::BinaryArray).I32(11).U8(0).I32(1).I32(pairs).U8(3).Str(pair + "[]");
     for (int i = 0; i < pairs; ++i) {
@@ -112,7 +119,7 @@ TEST(NrbfReaderTest, DamagedAndHostileStreamsAreRefusedWithTheirPlace) {
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
-        const char* reason;  // a fragment of the error
+        const char* reason; // a fragment of the error
         std::size_t offset;
     };
     StreamBuilder header;
@@ -122,6 +129,7 @@ TEST(NrbfReaderTest, DamagedAndHostileStreamsAreRefusedWithTheirPlace) {
         f(b);
         return b.bytes;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"empty", {}, "empty", 0},
         {"no header", with([](auto& b) { b.U8(12).I32(1).I32(1); }), "serialization header", 0},
@@ -217,6 +225,7 @@ TEST(NrbfReaderTest, DamagedAndHostileStreamsAreRefusedWithTheirPlace) {
          "not a save record", 17},
         {"shared list beyond the budget", SharedListWeapon(1000, 1000), "more than the file holds", 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnySaveRecord record;
@@ -236,24 +245,42 @@ TEST(NrbfReaderTest, ReadsEveryPrimitiveAndRecordKind) {
     StreamBuilder b;
     b.Header(1);
     b.Class(1, "Everything",
-            {Prim("b", PrimitiveType::Boolean), Prim("u8", PrimitiveType::Byte), Prim("c", PrimitiveType::Char),
-             Prim("d", PrimitiveType::Decimal), Prim("f64", PrimitiveType::Double), Prim("i16", PrimitiveType::Int16),
-             Prim("i32", PrimitiveType::Int32), Prim("i64", PrimitiveType::Int64), Prim("s8", PrimitiveType::SByte),
-             Prim("f32", PrimitiveType::Single), Prim("ts", PrimitiveType::TimeSpan), Prim("dt", PrimitiveType::DateTime),
-             Prim("u16", PrimitiveType::UInt16), Prim("u32", PrimitiveType::UInt32), Prim("u64", PrimitiveType::UInt64),
-             {"str", BinaryType::String, PrimitiveType::Null, {}, 0}, {"again", BinaryType::String, PrimitiveType::Null, {}, 0},
-             Obj("boxed"), {"shorts", BinaryType::PrimitiveArray, PrimitiveType::Int16, {}, 0},
-             {"chars", BinaryType::PrimitiveArray, PrimitiveType::Char, {}, 0}, {"strings", BinaryType::StringArray, PrimitiveType::Null, {}, 0},
-             {"objects", BinaryType::ObjectArray, PrimitiveType::Null, {}, 0}, Obj("grid"), Obj("jagged"), Obj("offset"),
-             Obj("nested"), Obj("nothing")},
+            {Prim("b", PrimitiveType::Boolean),
+             Prim("u8", PrimitiveType::Byte),
+             Prim("c", PrimitiveType::Char),
+             Prim("d", PrimitiveType::Decimal),
+             Prim("f64", PrimitiveType::Double),
+             Prim("i16", PrimitiveType::Int16),
+             Prim("i32", PrimitiveType::Int32),
+             Prim("i64", PrimitiveType::Int64),
+             Prim("s8", PrimitiveType::SByte),
+             Prim("f32", PrimitiveType::Single),
+             Prim("ts", PrimitiveType::TimeSpan),
+             Prim("dt", PrimitiveType::DateTime),
+             Prim("u16", PrimitiveType::UInt16),
+             Prim("u32", PrimitiveType::UInt32),
+             Prim("u64", PrimitiveType::UInt64),
+             {"str", BinaryType::String, PrimitiveType::Null, {}, 0},
+             {"again", BinaryType::String, PrimitiveType::Null, {}, 0},
+             Obj("boxed"),
+             {"shorts", BinaryType::PrimitiveArray, PrimitiveType::Int16, {}, 0},
+             {"chars", BinaryType::PrimitiveArray, PrimitiveType::Char, {}, 0},
+             {"strings", BinaryType::StringArray, PrimitiveType::Null, {}, 0},
+             {"objects", BinaryType::ObjectArray, PrimitiveType::Null, {}, 0},
+             Obj("grid"),
+             Obj("jagged"),
+             Obj("offset"),
+             Obj("nested"),
+             Obj("nothing")},
             0);
     b.U8(1).U8(200).U8(0xC3).U8(0xA9).Str("-12.50");
-    for (std::uint64_t v : {0x4004000000000000ull}) for (int i = 0; i < 8; ++i) b.U8(static_cast<std::uint8_t>(v >> (8 * i)));
+    for (std::uint64_t v : {0x4004000000000000ull})
+        for (int i = 0; i < 8; ++i) b.U8(static_cast<std::uint8_t>(v >> (8 * i)));
     b.U8(0xFE).U8(0xFF).I32(-3);
     for (int i = 0; i < 8; ++i) b.U8(i == 0 ? 0xFC : 0xFF);
     b.U8(0xFB).F32(1.5f);
-    for (int i = 0; i < 8; ++i) b.U8(i == 0 ? 0x10 : 0);  // TimeSpan 16
-    for (int i = 0; i < 8; ++i) b.U8(i == 7 ? 0x48 : 0);  // DateTime
+    for (int i = 0; i < 8; ++i) b.U8(i == 0 ? 0x10 : 0); // TimeSpan 16
+    for (int i = 0; i < 8; ++i) b.U8(i == 7 ? 0x48 : 0); // DateTime
     b.U8(0xFF).U8(0xFF).U32(4000000000u);
     for (int i = 0; i < 8; ++i) b.U8(0xFF);
     b.Record(RecordType::BinaryObjectString).I32(50).Str("h\xC3\xA9llo");
@@ -268,28 +295,66 @@ TEST(NrbfReaderTest, ReadsEveryPrimitiveAndRecordKind) {
     b.Record(RecordType::ArraySinglePrimitive).I32(61).I32(2).U8(static_cast<std::uint8_t>(PrimitiveType::Char));
     b.U8('a').U8(0xE2).U8(0x82).U8(0xAC);
     b.Record(RecordType::ArraySingleString).I32(62).I32(4);
-    b.Record(RecordType::BinaryObjectString).I32(63).Str("x").Null().Ref(50).Record(RecordType::ObjectNullMultiple256).U8(1);
+    b.Record(RecordType::BinaryObjectString)
+        .I32(63)
+        .Str("x")
+        .Null()
+        .Ref(50)
+        .Record(RecordType::ObjectNullMultiple256)
+        .U8(1);
     b.Record(RecordType::ArraySingleObject).I32(64).I32(300);
     b.Record(RecordType::MemberPrimitiveTyped).U8(1).U8(1).Record(RecordType::ObjectNullMultiple).I32(298).Ref(50);
-    b.Record(RecordType::BinaryArray).I32(65).U8(2).I32(2).I32(2).I32(3).U8(0).U8(static_cast<std::uint8_t>(PrimitiveType::Int32));
+    b.Record(RecordType::BinaryArray)
+        .I32(65)
+        .U8(2)
+        .I32(2)
+        .I32(2)
+        .I32(3)
+        .U8(0)
+        .U8(static_cast<std::uint8_t>(PrimitiveType::Int32));
     for (int i = 0; i < 6; ++i) b.I32(i * 10);
-    b.Record(RecordType::BinaryArray).I32(66).U8(1).I32(1).I32(2).U8(7).U8(static_cast<std::uint8_t>(PrimitiveType::Int32));
+    b.Record(RecordType::BinaryArray)
+        .I32(66)
+        .U8(1)
+        .I32(1)
+        .I32(2)
+        .U8(7)
+        .U8(static_cast<std::uint8_t>(PrimitiveType::Int32));
     b.Ref(67).Null();
     b.Record(RecordType::ArraySinglePrimitive).I32(67).I32(1).U8(8).I32(9);
-    b.Record(RecordType::BinaryArray).I32(68).U8(3).I32(1).I32(2).I32(5).U8(0).U8(static_cast<std::uint8_t>(PrimitiveType::Byte));
+    b.Record(RecordType::BinaryArray)
+        .I32(68)
+        .U8(3)
+        .I32(1)
+        .I32(2)
+        .I32(5)
+        .U8(0)
+        .U8(static_cast<std::uint8_t>(PrimitiveType::Byte));
     b.U8(1).U8(2);
     b.End();
 
     nrbf::Document doc;
     nrbf::ReadError error;
-    ASSERT_TRUE(nrbf::NrbfReader::Read(b.bytes, [](std::string_view) { return true; }, doc, error)) << error.ToString();
+    ASSERT_TRUE(nrbf::NrbfReader::Read(
+        b.bytes, [](std::string_view) { return true; }, doc, error))
+        << error.ToString();
     const nrbf::Object& root = doc.At(doc.root);
     const nrbf::ClassMetadata& meta = doc.MetadataOf(root);
     auto member = [&](const char* name) { return doc.ValuesOf(root)[meta.MemberIndex(name)]; };
-    const std::pair<const char*, std::uint64_t> primitives[] = {
-        {"b", 1}, {"u8", 200}, {"c", 0xE9}, {"f64", 0x4004000000000000ull}, {"i16", 0xFFFE}, {"i32", 0xFFFFFFFDull},
-        {"i64", 0xFFFFFFFFFFFFFFFCull}, {"s8", 0xFB}, {"f32", 0x3FC00000}, {"ts", 16}, {"dt", 0x4800000000000000ull},
-        {"u16", 0xFFFF}, {"u32", 4000000000u}, {"u64", ~0ull}};
+    const std::pair<const char*, std::uint64_t> primitives[] = {{"b", 1},
+                                                                {"u8", 200},
+                                                                {"c", 0xE9},
+                                                                {"f64", 0x4004000000000000ull},
+                                                                {"i16", 0xFFFE},
+                                                                {"i32", 0xFFFFFFFDull},
+                                                                {"i64", 0xFFFFFFFFFFFFFFFCull},
+                                                                {"s8", 0xFB},
+                                                                {"f32", 0x3FC00000},
+                                                                {"ts", 16},
+                                                                {"dt", 0x4800000000000000ull},
+                                                                {"u16", 0xFFFF},
+                                                                {"u32", 4000000000u},
+                                                                {"u64", ~0ull}};
     for (const auto& [name, bits] : primitives) {
         SCOPED_TRACE(name);
         EXPECT_EQ(member(name).kind, nrbf::Value::Kind::Primitive);
@@ -349,13 +414,15 @@ TEST(NrbfReaderTest, CanonicalNamesDropAssemblies) {
         {"Guid, Assembly-CSharp, Version=0.0.0.0", "Guid"},
         {"System.Collections.Generic.List`1[[Guid, Assembly-CSharp, Version=0.0.0.0, Culture=neutral]]",
          "System.Collections.Generic.List`1[[Guid]]"},
-        {"System.Collections.Generic.KeyValuePair`2[[AccessoriesType, A],[System.Collections.Generic.List`1[[System.Int32, "
+        {"System.Collections.Generic.KeyValuePair`2[[AccessoriesType, "
+         "A],[System.Collections.Generic.List`1[[System.Int32, "
          "mscorlib]], mscorlib]][]",
-         "System.Collections.Generic.KeyValuePair`2[[AccessoriesType],[System.Collections.Generic.List`1[[System.Int32]]]][]"},
+         "System.Collections.Generic.KeyValuePair`2[[AccessoriesType],[System.Collections.Generic.List`1[[System.Int32]"
+         "]]][]"},
         {"Broken`1[[Guid", "Broken`1[[Guid"},
     };
     for (const auto& c : cases) EXPECT_EQ(nrbf::CanonicalTypeName(c.full), c.canonical);
 }
 
-}  // namespace
-}  // namespace game
+} // namespace
+} // namespace game

@@ -22,10 +22,8 @@ void Slot(StreamBuilder& b, const Arrangement& a, const nrbf::Value& v) {
     switch (v.kind) {
     case nrbf::Value::Kind::Null: b.Null(); break;
     case nrbf::Value::Kind::NullRun:
-        if (v.bits < 256)
-            b.Record(RecordType::ObjectNullMultiple256).U8(static_cast<std::uint8_t>(v.bits));
-        else
-            b.Record(RecordType::ObjectNullMultiple).I32(static_cast<std::int32_t>(v.bits));
+        if (v.bits < 256) b.Record(RecordType::ObjectNullMultiple256).U8(static_cast<std::uint8_t>(v.bits));
+        else b.Record(RecordType::ObjectNullMultiple).I32(static_cast<std::int32_t>(v.bits));
         break;
     case nrbf::Value::Kind::Primitive:
         b.Record(RecordType::MemberPrimitiveTyped).U8(static_cast<std::uint8_t>(v.primitive));
@@ -35,7 +33,7 @@ void Slot(StreamBuilder& b, const Arrangement& a, const nrbf::Value& v) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::uint8_t> Rearrange(const nrbf::Document& doc, const Arrangement& a) {
     StreamBuilder b;
@@ -56,8 +54,9 @@ std::vector<std::uint8_t> Rearrange(const nrbf::Document& doc, const Arrangement
                 b.ClassWithId(id, known->second);
             } else {
                 bool system = m.libraryId < 0;
-                b.Record(typed ? (system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes)
-                               : (system ? RecordType::SystemClassWithMembers : RecordType::ClassWithMembers));
+                b.Record(
+                    typed ? (system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes)
+                          : (system ? RecordType::SystemClassWithMembers : RecordType::ClassWithMembers));
                 b.I32(id).Str(m.name).I32(static_cast<std::int32_t>(m.memberNames.size()));
                 for (const auto& name : m.memberNames) b.Str(name);
                 if (typed) {
@@ -69,10 +68,8 @@ std::vector<std::uint8_t> Rearrange(const nrbf::Document& doc, const Arrangement
             }
             for (std::uint32_t i = 0; i < o.valueCount; ++i) {
                 bool raw = typed && m.memberTypes[i].binaryType == BinaryType::Primitive;
-                if (raw)
-                    PrimitiveBits(b, values[i].primitive, values[i].bits);
-                else
-                    Slot(b, a, values[i]);
+                if (raw) PrimitiveBits(b, values[i].primitive, values[i].bits);
+                else Slot(b, a, values[i]);
             }
         } else {
             const nrbf::ArrayInfo& info = doc.ArrayOf(o);
@@ -84,7 +81,8 @@ std::vector<std::uint8_t> Rearrange(const nrbf::Document& doc, const Arrangement
                     b.U8(doc.packed[info.packedBegin + k]);
                 continue;
             }
-            bool classes = info.element.binaryType == BinaryType::Class || info.element.binaryType == BinaryType::SystemClass;
+            bool classes =
+                info.element.binaryType == BinaryType::Class || info.element.binaryType == BinaryType::SystemClass;
             if (a.objectArrays && classes && info.lengths.size() == 1) {
                 b.Record(RecordType::ArraySingleObject).I32(id).I32(static_cast<std::int32_t>(info.length));
             } else {
@@ -122,8 +120,11 @@ std::vector<std::pair<std::string, Arrangement>> StandardArrangements(const nrbf
     Arrangement objects = reversed;
     objects.objectArrays = true;
     objects.reuseMetadata = true;
-    return {{"in order", inOrder}, {"reversed", reversed}, {"untyped", untyped}, {"reusing metadata", reusing},
+    return {{"in order", inOrder},
+            {"reversed", reversed},
+            {"untyped", untyped},
+            {"reusing metadata", reusing},
             {"object arrays", objects}};
 }
 
-}  // namespace game::testing
+} // namespace game::testing

@@ -26,7 +26,9 @@ struct MemberDecl {
     std::int32_t library = 0;
 };
 
-inline MemberDecl Prim(std::string name, PrimitiveType type) { return {std::move(name), BinaryType::Primitive, type, {}, 0}; }
+inline MemberDecl Prim(std::string name, PrimitiveType type) {
+    return {std::move(name), BinaryType::Primitive, type, {}, 0};
+}
 inline MemberDecl Cls(std::string name, std::string className, std::int32_t library) {
     return {std::move(name), BinaryType::Class, PrimitiveType::Null, std::move(className), library};
 }
@@ -45,7 +47,8 @@ public:
     }
     StreamBuilder& Record(RecordType t) { return U8(static_cast<std::uint8_t>(t)); }
     StreamBuilder& I32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
         return *this;
     }
     StreamBuilder& U32(std::uint32_t v) { return I32(static_cast<std::int32_t>(v)); }
@@ -65,25 +68,31 @@ public:
         bytes.insert(bytes.end(), s.begin(), s.end());
         return *this;
     }
-    StreamBuilder& Header(std::int32_t root = 1) { return Record(RecordType::SerializedStreamHeader).I32(root).I32(-1).I32(1).I32(0); }
+    StreamBuilder& Header(std::int32_t root = 1) {
+        return Record(RecordType::SerializedStreamHeader).I32(root).I32(-1).I32(1).I32(0);
+    }
     StreamBuilder& Library(std::int32_t id, std::string_view name = SaveCodec::kLibraryName) {
         return Record(RecordType::BinaryLibrary).I32(id).Str(name);
     }
     // ClassWithMembersAndTypes (library > 0) or SystemClassWithMembersAndTypes (library 0).
-    StreamBuilder& Class(std::int32_t id, std::string_view name, const std::vector<MemberDecl>& members, std::int32_t library) {
+    StreamBuilder& Class(std::int32_t id, std::string_view name, const std::vector<MemberDecl>& members,
+                         std::int32_t library) {
         Record(library > 0 ? RecordType::ClassWithMembersAndTypes : RecordType::SystemClassWithMembersAndTypes);
         I32(id).Str(name).I32(static_cast<std::int32_t>(members.size()));
         for (const auto& m : members) Str(m.name);
         for (const auto& m : members) U8(static_cast<std::uint8_t>(m.type));
         for (const auto& m : members) {
-            if (m.type == BinaryType::Primitive || m.type == BinaryType::PrimitiveArray) U8(static_cast<std::uint8_t>(m.primitive));
+            if (m.type == BinaryType::Primitive || m.type == BinaryType::PrimitiveArray)
+                U8(static_cast<std::uint8_t>(m.primitive));
             if (m.type == BinaryType::SystemClass) Str(m.className);
             if (m.type == BinaryType::Class) Str(m.className).I32(m.library);
         }
         if (library > 0) I32(library);
         return *this;
     }
-    StreamBuilder& ClassWithId(std::int32_t id, std::int32_t metadata) { return Record(RecordType::ClassWithId).I32(id).I32(metadata); }
+    StreamBuilder& ClassWithId(std::int32_t id, std::int32_t metadata) {
+        return Record(RecordType::ClassWithId).I32(id).I32(metadata);
+    }
     StreamBuilder& Ref(std::int32_t id) { return Record(RecordType::MemberReference).I32(id); }
     StreamBuilder& Null() { return Record(RecordType::ObjectNull); }
     StreamBuilder& End() { return Record(RecordType::MessageEnd); }
@@ -92,11 +101,11 @@ public:
 // Writes a document back as a valid stream in another arrangement: every object at the top level
 // under a new id, in a chosen order, referenced from wherever it was held.
 struct Arrangement {
-    std::vector<std::uint32_t> order;         // object indices, each once
-    std::map<std::uint32_t, std::int32_t> ids;  // object index -> new id
-    bool typed = true;                        // member types written, or every primitive boxed
-    bool reuseMetadata = false;               // later objects of a class refer to the first one's metadata
-    bool objectArrays = false;                // arrays of classes as arrays of objects
+    std::vector<std::uint32_t> order;          // object indices, each once
+    std::map<std::uint32_t, std::int32_t> ids; // object index -> new id
+    bool typed = true;                         // member types written, or every primitive boxed
+    bool reuseMetadata = false;                // later objects of a class refer to the first one's metadata
+    bool objectArrays = false;                 // arrays of classes as arrays of objects
 };
 
 std::vector<std::uint8_t> Rearrange(const nrbf::Document& doc, const Arrangement& a);
@@ -105,4 +114,4 @@ std::vector<std::uint8_t> Rearrange(const nrbf::Document& doc, const Arrangement
 // object arrays.
 std::vector<std::pair<std::string, Arrangement>> StandardArrangements(const nrbf::Document& doc);
 
-}  // namespace game::testing
+} // namespace game::testing

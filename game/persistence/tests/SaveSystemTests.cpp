@@ -51,7 +51,8 @@ std::vector<ChangableObjectData> Samples() {
 }
 template <>
 std::vector<GlobalPlayerSettingsData> Samples() {
-    return {GoldenRecords::Settings(), GoldenRecords::SettingsNoLayout(), GlobalPlayerSettingsData{-0.5f, 0, false, ButtonsPositionsStruct{}, true}};
+    return {GoldenRecords::Settings(), GoldenRecords::SettingsNoLayout(),
+            GlobalPlayerSettingsData{-0.5f, 0, false, ButtonsPositionsStruct{}, true}};
 }
 template <>
 std::vector<ButtonsPositionsStruct> Samples() {
@@ -59,15 +60,18 @@ std::vector<ButtonsPositionsStruct> Samples() {
 }
 template <>
 std::vector<PlayerInventory> Samples() {
-    return {GoldenRecords::Inventory(), GoldenRecords::InventoryFull(), GoldenRecords::InventoryGrown(), PlayerInventory{}};
+    return {GoldenRecords::Inventory(), GoldenRecords::InventoryFull(), GoldenRecords::InventoryGrown(),
+            PlayerInventory{}};
 }
 template <>
 std::vector<PlayerWeaponData> Samples() {
-    return {(*GoldenRecords::Inventory().PlayerWeapons)[1], (*GoldenRecords::Inventory().PlayerWeapons)[2], PlayerWeaponData{}};
+    return {(*GoldenRecords::Inventory().PlayerWeapons)[1], (*GoldenRecords::Inventory().PlayerWeapons)[2],
+            PlayerWeaponData{}};
 }
 template <>
 std::vector<PlayerAmmunitionData> Samples() {
-    return {GoldenRecords::Inventory().AmmunitionData, GoldenRecords::InventoryFull().AmmunitionData, PlayerAmmunitionData{}};
+    return {GoldenRecords::Inventory().AmmunitionData, GoldenRecords::InventoryFull().AmmunitionData,
+            PlayerAmmunitionData{}};
 }
 template <>
 std::vector<PlayerBackpack> Samples() {
@@ -85,9 +89,10 @@ std::vector<Guid> Samples() {
 template <class T>
 class SaveRoundTripTest : public DataDirTest {};
 
-using RecordTypes = ::testing::Types<LevelSaves, EpisodeData, SceneData, PlayerScore, ChangableObjectData,
-                                     GlobalPlayerSettingsData, ButtonsPositionsStruct, PlayerInventory, PlayerWeaponData,
-                                     PlayerAmmunitionData, PlayerBackpack, PlayerAmmunitionClothes, Guid>;
+using RecordTypes =
+    ::testing::Types<LevelSaves, EpisodeData, SceneData, PlayerScore, ChangableObjectData, GlobalPlayerSettingsData,
+                     ButtonsPositionsStruct, PlayerInventory, PlayerWeaponData, PlayerAmmunitionData, PlayerBackpack,
+                     PlayerAmmunitionClothes, Guid>;
 TYPED_TEST_SUITE(SaveRoundTripTest, RecordTypes);
 
 TYPED_TEST(SaveRoundTripTest, LoadGivesBackTheSavedRecord) {
@@ -223,14 +228,15 @@ TEST_F(SaveSystemTest, AWriteThatFailsLeavesThePreviousFileReadable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SaveSystem<PlayerInventory>::Save("AllPlayerData", old));
-        auto previous = SaveStream::SetOpener([&](const std::string& path, std::string& error) -> std::unique_ptr<SaveStream> {
-            if (c.failOpen) {
-                error = "Permission denied";
-                return nullptr;
-            }
-            auto real = SaveStream::OpenFile(path, error);
-            return std::make_unique<FailingStream>(std::move(real), c.budget, c.failFinish);
-        });
+        auto previous =
+            SaveStream::SetOpener([&](const std::string& path, std::string& error) -> std::unique_ptr<SaveStream> {
+                if (c.failOpen) {
+                    error = "Permission denied";
+                    return nullptr;
+                }
+                auto real = SaveStream::OpenFile(path, error);
+                return std::make_unique<FailingStream>(std::move(real), c.budget, c.failFinish);
+            });
         engine::LogCapture log;
         EXPECT_FALSE(SaveSystem<PlayerInventory>::Save("AllPlayerData", next));
         SaveStream::SetOpener(std::move(previous));
@@ -251,5 +257,5 @@ TEST_F(SaveSystemTest, AStaleTemporaryFileIsRemovedByTheNextSaveAndByDelete) {
     EXPECT_TRUE(Files().empty());
 }
 
-}  // namespace
-}  // namespace game
+} // namespace
+} // namespace game

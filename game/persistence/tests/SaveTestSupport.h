@@ -90,10 +90,10 @@ struct GoldenRecords {
     static EpisodeData Episode() {
         EpisodeData e;
         e.ScenesData = SaveMap<Guid, SceneData>{{G(0xDEADBEEF, 2, 3, 4), SceneData{Score()}}};
-        e.SceneChangableEnvironment = std::vector<ChangableObjectData>{
-            {U("00112233-4455-6677-8899-aabbccddeeff"), true},
-            {U("f81d4fae-7dec-11d0-a765-00a0c91e6bf6"), false},
-            {Uuid{}, true}};
+        e.SceneChangableEnvironment =
+            std::vector<ChangableObjectData>{{U("00112233-4455-6677-8899-aabbccddeeff"), true},
+                                             {U("f81d4fae-7dec-11d0-a765-00a0c91e6bf6"), false},
+                                             {Uuid{}, true}};
         return e;
     }
     static EpisodeData EpisodeFresh() {
@@ -108,8 +108,8 @@ struct GoldenRecords {
     }
 
     static ButtonsPositionsStruct Layout() {
-        return ButtonsPositionsStruct{{-220.0f, 180.0f}, {220.0f, 180.0f}, {-96.5f, 40.0f},   {-300.0f, 60.0f},
-                                      {-150.0f, 300.75f}, {0.0f, 250.0f},  {96.5f, 40.0f},    {-40.0f, -0.5f},
+        return ButtonsPositionsStruct{{-220.0f, 180.0f},  {220.0f, 180.0f}, {-96.5f, 40.0f}, {-300.0f, 60.0f},
+                                      {-150.0f, 300.75f}, {0.0f, 250.0f},   {96.5f, 40.0f},  {-40.0f, -0.5f},
                                       {310.0f, -60.0f},   {0.1f, -1e3f}};
     }
     static GlobalPlayerSettingsData Settings() { return GlobalPlayerSettingsData{3.7f, 0.35f, true, Layout(), true}; }
@@ -119,13 +119,14 @@ struct GoldenRecords {
 
     static PlayerInventory Inventory() {
         PlayerInventory p;
-        PlayerWeaponData rifle{Rifle(), SaveMap<AccessoriesType, std::int32_t>{{AccessoriesType::Scope, 2}, {AccessoriesType::Laser, 0}},
-                               SaveMap<AccessoriesType, SaveList<std::int32_t>>{
-                                   {AccessoriesType::Scope, std::vector<std::int32_t>{0, 2}},
-                                   {AccessoriesType::Laser, std::vector<std::int32_t>{0}}}};
-        PlayerWeaponData smg{Smg(), SaveMap<AccessoriesType, std::int32_t>{},
-                             SaveMap<AccessoriesType, SaveList<std::int32_t>>{
-                                 {AccessoriesType::Grip, std::vector<std::int32_t>{}}, {AccessoriesType::Muzzle, std::nullopt}}};
+        PlayerWeaponData rifle{
+            Rifle(), SaveMap<AccessoriesType, std::int32_t>{{AccessoriesType::Scope, 2}, {AccessoriesType::Laser, 0}},
+            SaveMap<AccessoriesType, SaveList<std::int32_t>>{{AccessoriesType::Scope, std::vector<std::int32_t>{0, 2}},
+                                                             {AccessoriesType::Laser, std::vector<std::int32_t>{0}}}};
+        PlayerWeaponData smg{
+            Smg(), SaveMap<AccessoriesType, std::int32_t>{},
+            SaveMap<AccessoriesType, SaveList<std::int32_t>>{{AccessoriesType::Grip, std::vector<std::int32_t>{}},
+                                                             {AccessoriesType::Muzzle, std::nullopt}}};
         p.PlayerWeapons = std::vector<PlayerWeaponData>{PlayerWeaponData{Pistol(), {}, {}}, rifle, smg};
         p.PlayerSelectedWeapons = std::vector<Guid>{Pistol(), Rifle()};
         p.AmmunitionData.Grenades = SaveMap<Guid, std::int32_t>{{Frag(), 3}};
@@ -163,8 +164,10 @@ struct GoldenRecords {
     static PlayerInventory InventoryGrown() {
         PlayerInventory p;
         p.PlayerWeapons = std::vector<PlayerWeaponData>{PlayerWeaponData{Pistol(), {}, {}}};
-        p.PlayerSelectedWeapons = std::vector<Guid>{G(1, 1, 1, 1), G(2, 2, 2, 2), G(3, 3, 3, 3), G(4, 4, 4, 4), G(5, 5, 5, 5)};
-        p.AmmunitionData.Grenades = SaveMap<Guid, std::int32_t>{{G(1, 0, 0, 0), 1}, {G(4, 0, 0, 0), 4}, {G(3, 0, 0, 0), 3}};
+        p.PlayerSelectedWeapons =
+            std::vector<Guid>{G(1, 1, 1, 1), G(2, 2, 2, 2), G(3, 3, 3, 3), G(4, 4, 4, 4), G(5, 5, 5, 5)};
+        p.AmmunitionData.Grenades =
+            SaveMap<Guid, std::int32_t>{{G(1, 0, 0, 0), 1}, {G(4, 0, 0, 0), 4}, {G(3, 0, 0, 0), 3}};
         p.AmmunitionData.Grenade = G(4, 0, 0, 0);
         p.Money = 7;
         p.TutorialState = true;
@@ -172,4 +175,4 @@ struct GoldenRecords {
     }
 };
 
-}  // namespace game::testing
+} // namespace game::testing

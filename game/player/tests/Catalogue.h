@@ -29,4 +29,4 @@ struct Catalogue {
     std::unique_ptr<AIDPackData> medkit = MakeElement<AIDPackData>({3, 0, 0, 2}, 80, "Aid.Medkit");
 };
 
-}  // namespace game::test
+} // namespace game::test

@@ -89,5 +89,5 @@ TEST_F(MenuPlayerContent, NewPlayerCarriesACataloguePistolAndRifleAndStartsWithS
     EXPECT_EQ(player->PlayerAmmunition()->AIDPackCount(), player->_defaultAidPackCount);
 }
 
-}  // namespace
-}  // namespace game
+} // namespace
+} // namespace game

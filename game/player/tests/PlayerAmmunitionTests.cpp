@@ -98,5 +98,5 @@ TEST_F(PlayerTest, MissingDefaultTypesLeaveEmptyStocksAndSayWhy) {
     EXPECT_TRUE(log.Contains("no default aid pack"));
 }
 
-}  // namespace
-}  // namespace game::test
+} // namespace
+} // namespace game::test

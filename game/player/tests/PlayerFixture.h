@@ -39,7 +39,9 @@ protected:
     std::string FilePath() const { return w.dataDir() + "/AllPlayerData.sdf"; }
     bool FileWritten() const { return std::filesystem::exists(FilePath()); }
     std::optional<PlayerInventory> Stored() const { return SaveSystem<PlayerInventory>::Load("AllPlayerData"); }
-    void Store(const PlayerInventory& record) { ASSERT_TRUE(SaveSystem<PlayerInventory>::Save("AllPlayerData", record)); }
+    void Store(const PlayerInventory& record) {
+        ASSERT_TRUE(SaveSystem<PlayerInventory>::Save("AllPlayerData", record));
+    }
 
     // A started profile whose tutorial is over, with money and nothing recorded as changed.
     void StartAfterTutorial(int money) {
@@ -60,4 +62,4 @@ protected:
     int ammunitionEvents = 0;
 };
 
-}  // namespace game::test
+} // namespace game::test

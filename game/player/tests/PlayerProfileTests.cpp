@@ -43,9 +43,7 @@ TEST_F(PlayerTest, FirstStartTakesTheConfigurationAndWritesNothingUntilASavingOp
 }
 
 TEST_F(PlayerTest, StoredProfileWithoutGrenadeMapGetsTwoOfEachDefaultWhateverTheConfiguredCounts) {
-    const struct {
-        int grenades, aidPacks;
-    } configured[] = {{3, 4}, {0, 0}, {10, 1}};
+    const struct { int grenades, aidPacks; } configured[] = {{3, 4}, {0, 0}, {10, 1}};
     for (const auto& counts : configured) {
         SCOPED_TRACE(::testing::Message() << "configured " << counts.grenades << " + " << counts.aidPacks);
         PlayerInventory old;
@@ -312,5 +310,5 @@ TEST_F(PlayerTest, WrittenProfileDumpsAsTheExpectedRecord) {
 }
 #endif
 
-}  // namespace
-}  // namespace game::test
+} // namespace
+} // namespace game::test

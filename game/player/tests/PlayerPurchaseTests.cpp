@@ -13,12 +13,9 @@ struct PriceCase {
     int moneyAfter;
 };
 const PriceCase kPriceCases[] = {
-    {"money equal to the price", 200, 200, true, 0},
-    {"more than enough", 500, 200, true, 300},
-    {"price 0 with no money", 0, 0, true, 0},
-    {"price 0", 50, 0, true, 50},
-    {"negative price", 1000, -1, false, 1000},
-    {"one short", 199, 200, false, 199},
+    {"money equal to the price", 200, 200, true, 0}, {"more than enough", 500, 200, true, 300},
+    {"price 0 with no money", 0, 0, true, 0},        {"price 0", 50, 0, true, 50},
+    {"negative price", 1000, -1, false, 1000},       {"one short", 199, 200, false, 199},
 };
 
 TEST_F(PlayerTest, WeaponPurchaseFollowsMoneyAndPrice) {
@@ -31,9 +28,9 @@ TEST_F(PlayerTest, WeaponPurchaseFollowsMoneyAndPrice) {
         EXPECT_EQ(player->SpendMoney(*c.shotgun), t.bought);
 
         EXPECT_EQ(player->Money(), t.moneyAfter);
-        const std::vector<PlayerWeaponData> owned = t.bought
-                                                        ? std::vector{Owned(*c.pistol), Owned(*c.rifle), Owned(*c.shotgun)}
-                                                        : std::vector{Owned(*c.pistol), Owned(*c.rifle)};
+        const std::vector<PlayerWeaponData> owned =
+            t.bought ? std::vector{Owned(*c.pistol), Owned(*c.rifle), Owned(*c.shotgun)}
+                     : std::vector{Owned(*c.pistol), Owned(*c.rifle)};
         EXPECT_EQ(player->PlayerWeapons(), owned);
         EXPECT_EQ(moneyEvents(), t.bought ? std::vector{t.moneyAfter} : std::vector<std::int32_t>{});
         ASSERT_TRUE(Stored());
@@ -138,7 +135,7 @@ TEST_F(PlayerTest, FirstAttachmentPurchaseCreatesBothMapsAndFitsNothing) {
               (SaveMap<AccessoriesType, std::int32_t>{{AccessoriesType::Scope, 3}, {AccessoriesType::Grip, 1}}));
     EXPECT_EQ(*player->PlayerWeapons()[1].BuyedAttachmentsAccessoriess,
               (SaveMap<AccessoriesType, SaveList<std::int32_t>>{{AccessoriesType::Scope, std::vector{2, 3}},
-                                                               {AccessoriesType::Grip, std::vector{1}}}));
+                                                                {AccessoriesType::Grip, std::vector{1}}}));
     EXPECT_EQ(Stored()->PlayerWeapons->at(1), player->PlayerWeapons()[1]);
     EXPECT_EQ(Stored()->Money, 700);
 }
@@ -165,10 +162,10 @@ TEST_F(PlayerTest, SelectWeaponInsertsAndReplacesTheSlot) {
         int slot;
         std::vector<Guid> after;
     } steps[] = {
-        {c.shotgun.get(), 2, {pistol, rifle, shotgun}},  // the list's length appends
-        {c.sniper.get(), 1, {pistol, sniper, shotgun}},  // an occupied slot is replaced
+        {c.shotgun.get(), 2, {pistol, rifle, shotgun}}, // the list's length appends
+        {c.sniper.get(), 1, {pistol, sniper, shotgun}}, // an occupied slot is replaced
         {c.rifle.get(), 0, {rifle, sniper, shotgun}},
-        {c.sniper.get(), 1, {rifle, sniper, shotgun}},  // the same weapon again changes nothing
+        {c.sniper.get(), 1, {rifle, sniper, shotgun}}, // the same weapon again changes nothing
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(::testing::Message() << step.weapon->Name() << " into slot " << step.slot);
@@ -196,5 +193,5 @@ TEST_F(PlayerTest, SelectWeaponAppendsToAnEmptySelection) {
     EXPECT_EQ(player->PlayerSelectedWeapons(), std::vector{c.pistol->Guid()});
 }
 
-}  // namespace
-}  // namespace game::test
+} // namespace
+} // namespace game::test

@@ -27,10 +27,10 @@ TEST(TimerAllocationTest, RunningCountdownsAllocateNothingPerTick) {
     w.RunFrames(10);
 
     engine::testing::AllocationScope scope;
-    w.RunFor(30);  // 60 frames a second, one tick each second
+    w.RunFor(30); // 60 frames a second, one tick each second
     EXPECT_EQ(scope.count(), 0u);
     EXPECT_NEAR(timers.front()->RemainingSeconds(), 70, 1);
     EXPECT_GT(sum, 0);
 }
 
-}  // namespace
+} // namespace

@@ -57,7 +57,7 @@ struct TickCase {
     const char* name;
     float seconds;
     int starts;
-    std::vector<std::vector<std::string>> perTick;  // what each tick announces, in order
+    std::vector<std::vector<std::string>> perTick; // what each tick announces, in order
 };
 
 TEST_F(TimerTest, AnnouncesEachTickAndFinishesOncePerSubscription) {
@@ -82,7 +82,7 @@ TEST_F(TimerTest, AnnouncesEachTickAndFinishesOncePerSubscription) {
 }
 
 TEST_F(TimerTest, SettingTimeOnIdleOrRunningTimer) {
-    Timer timer(0);  // no listeners yet: nothing to see
+    Timer timer(0); // no listeners yet: nothing to see
     journal.Attach(timer);
     timer.Start();
     EXPECT_EQ(journal.Take(), (std::vector<std::string>{"F"})) << "nothing left: finishes at once";
@@ -104,7 +104,7 @@ TEST_F(TimerTest, SettingTimeOnIdleOrRunningTimer) {
 TEST_F(TimerTest, StopKeepsTheRemainingTime) {
     Timer timer(3);
     journal.Attach(timer);
-    timer.Stop();  // idle: nothing happens
+    timer.Stop(); // idle: nothing happens
     EXPECT_TRUE(journal.Take().empty());
 
     timer.Start();
@@ -154,8 +154,8 @@ TEST_F(TimerTest, ChangesDuringATickRaiseApplyFromTheNextTick) {
     std::vector<std::string> seen;
     first.OnTimerValueChange.Add([&](float v) {
         seen.push_back(Journal::Said("first", v));
-        second.Stop();  // still in this raise's list
-        late.Start();   // not in this raise's list
+        second.Stop(); // still in this raise's list
+        late.Start();  // not in this raise's list
     });
     second.OnTimerValueChange.Add([&](float v) { seen.push_back(Journal::Said("second", v)); });
     late.OnTimerValueChange.Add([&](float v) { seen.push_back(Journal::Said("late", v)); });
@@ -174,8 +174,8 @@ TEST_F(TimerTest, TimerDestroyedByAListenerIsSkippedSafely) {
     std::vector<std::string> seen;
     own->OnTimerFinish.Add([&] {
         seen.push_back("own finish");
-        own.reset();    // the owner drops the timer from inside its own finish
-        other.reset();  // and another one that is still due in this raise
+        own.reset();   // the owner drops the timer from inside its own finish
+        other.reset(); // and another one that is still due in this raise
     });
     other->OnTimerValueChange.Add([&](float v) { seen.push_back(Journal::Said("other", v)); });
     own->Start();
@@ -228,4 +228,4 @@ TEST_F(TimerTest, StartWithoutInvokerIsRefusedWithALogLine) {
     EXPECT_TRUE(log.Contains("TimerInvoker"));
 }
 
-}  // namespace
+} // namespace

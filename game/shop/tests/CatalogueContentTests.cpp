@@ -174,5 +174,5 @@ TEST_F(CatalogueCheck, CatalogueIsSoundAndADuplicatedGuidIsNamed) {
     EXPECT_NE(text.find("assets/shop/grenades/Frag"), std::string::npos) << text;
 }
 
-}  // namespace
-}  // namespace game
+} // namespace
+} // namespace game

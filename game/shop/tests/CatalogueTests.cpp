@@ -27,7 +27,7 @@ std::unique_ptr<T> Make(Guid guid) {
 TEST(CatalogueLookup, WeaponsResolveFirstEveryOrFirstPerCategory) {
     auto a = Make<WeaponData>({1, 0, 0, 1});
     auto b = Make<WeaponData>({1, 0, 0, 2});
-    auto bAgain = Make<WeaponData>({1, 0, 0, 2});  // an authoring mistake: the same Guid twice
+    auto bAgain = Make<WeaponData>({1, 0, 0, 2}); // an authoring mistake: the same Guid twice
     auto pistols = Make<WeaponDataContainer>({5, 0, 0, 1});
     pistols->_weaponsContainer = {a.get(), b.get(), bAgain.get()};
     auto rifles = Make<WeaponDataContainer>({5, 0, 0, 2});
@@ -145,5 +145,5 @@ TEST_F(GivingTest, WithoutAProfileNothingIsGivenAndItIsLogged) {
     EXPECT_EQ(log.Lines().size(), 3u);
 }
 
-}  // namespace
-}  // namespace game
+} // namespace
+} // namespace game

@@ -32,7 +32,7 @@ TEST(CountdownAllocationTest, CountdownTextAllocatesNothingPerTick) {
     Timer timer(300);
     timer.OnTimerValueChange.Add(&countdown, &CountdownLabel::OnValue);
     timer.Start();
-    (void)IntExtension::NonAllocString(0);  // the cache is built on first use, before the countdown
+    (void)IntExtension::NonAllocString(0); // the cache is built on first use, before the countdown
     w.RunFrames(10);
 
     engine::testing::AllocationScope scope;
@@ -42,4 +42,4 @@ TEST(CountdownAllocationTest, CountdownTextAllocatesNothingPerTick) {
     EXPECT_EQ(widget->text, IntExtension::NonAllocString(static_cast<int>(timer.RemainingSeconds())));
 }
 
-}  // namespace
+} // namespace

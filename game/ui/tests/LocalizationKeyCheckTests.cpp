@@ -42,4 +42,4 @@ TEST(LocalizationKeyCheckTest, KnowsTheKeyFields) {
     EXPECT_FALSE(IsLocalizationKeyField("Localization", "Text._staticText"));
 }
 
-}  // namespace
+} // namespace

@@ -61,11 +61,16 @@ TEST(LocalizationTableTest, ReadingAgainKeepsTheFirstTexts) {
 
 TEST(FailedIDTest, EveryReasonHasItsKeyAndOthersHaveNone) {
     const std::pair<int, std::string_view> cases[] = {
-        {0, "FailedMessage.NEI"},        {1, "FailedMessage.OFZ"},
-        {2, "FailedMessage.Invasion"},   {3, "FailedMessage.Tutorial"},
-        {4, "FailedMessage.Intersection"}, {5, "Tutorial.PositionBuild"},
-        {6, "FailedMessage.TutorialObj"}, {7, "FailedMessage.EditMode"},
-        {8, "FailedMessage.TooSoon"},    {9, ""},
+        {0, "FailedMessage.NEI"},
+        {1, "FailedMessage.OFZ"},
+        {2, "FailedMessage.Invasion"},
+        {3, "FailedMessage.Tutorial"},
+        {4, "FailedMessage.Intersection"},
+        {5, "Tutorial.PositionBuild"},
+        {6, "FailedMessage.TutorialObj"},
+        {7, "FailedMessage.EditMode"},
+        {8, "FailedMessage.TooSoon"},
+        {9, ""},
         {-1, ""},
     };
     for (const auto& [value, key] : cases) EXPECT_EQ(FailedKey(static_cast<FailedID>(value)), key) << value;
@@ -86,4 +91,4 @@ TEST(IntExtensionTest, CachedUpToFiveHundredMadeOnTheSpotBeyond) {
     EXPECT_EQ(IntExtension::NonAllocString(123456), "123456");
 }
 
-}  // namespace
+} // namespace

@@ -28,7 +28,7 @@ constexpr const char* kTable =
 
 LocalizationManager* MakeManager(HeadlessWorld& w, const char* language) {
     engine::Platform::SetSystemLanguage(language);
-    w.world().BeginBatch();  // authored fields are filled before Awake, as a scene load does
+    w.world().BeginBatch(); // authored fields are filled before Awake, as a scene load does
     auto* manager = engine::GameObject::Create("Localization")->AddComponent<LocalizationManager>();
     manager->_forEnglishFont = "EnglishFace";
     manager->_forRussianFont = "RussianFace";
@@ -39,7 +39,7 @@ LocalizationManager* MakeManager(HeadlessWorld& w, const char* language) {
 struct LanguageCase {
     const char* language;
     const char* play;
-    const char* shortLine;  // the line without a Russian field
+    const char* shortLine; // the line without a Russian field
     const char* font;
 };
 
@@ -47,7 +47,7 @@ TEST(LocalizationManagerTest, LanguagePicksColumnAndFont) {
     const LanguageCase cases[] = {
         {"en", "Play", "Only English", "EnglishFace"},
         {"ru", "Играть", "Menu.Short", "RussianFace"},
-        {"de", "Play", "Only English", ""},  // English texts, the widgets' own font
+        {"de", "Play", "Only English", ""}, // English texts, the widgets' own font
     };
     for (const LanguageCase& c : cases) {
         SCOPED_TRACE(c.language);
@@ -73,7 +73,7 @@ TEST(LocalizationManagerTest, OtherLanguageLaterKeepsTheFontAndTheTable) {
 }
 
 TEST(LocalizationManagerTest, MissingResourceLeavesTheTableEmptyAndKeysShowThemselves) {
-    game::testing::TempContent content;  // no text/Localization.txt
+    game::testing::TempContent content; // no text/Localization.txt
     HeadlessWorld w;
     engine::LogCapture log;
     MakeManager(w, "en");
@@ -169,4 +169,4 @@ TEST(ShippedLocalizationTest, EveryKeyTheCodeUsesHasBothTexts) {
     }
 }
 
-}  // namespace
+} // namespace

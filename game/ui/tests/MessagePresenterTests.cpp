@@ -31,7 +31,7 @@ constexpr const char* kTable =
     "Help.Ads;Advert in;Реклама через\n"
     "FailedMessage.TooSoon;Locked;Закрыто\n";
 
-constexpr float kFrame = 0.025f;  // two frames make one fade step exactly
+constexpr float kFrame = 0.025f; // two frames make one fade step exactly
 
 // Hidden until "ShowMessage" is raised; "Shown" plays a two-second pop once per show.
 engine::AnimatorController MessageController() {
@@ -204,15 +204,15 @@ TEST_F(PresenterTest, LevelStartEndAndCloseHideBothPresenters) {
 struct FadeCase {
     float showSeconds;
     float precision;
-    float fadedAt;   // seconds after the show when the opacity reaches 0 (if still shown)
-    float hiddenAt;  // seconds after the show when the frame is hidden
+    float fadedAt;  // seconds after the show when the opacity reaches 0 (if still shown)
+    float hiddenAt; // seconds after the show when the frame is hidden
 };
 
 TEST_F(PresenterTest, FrameFadesInStepsAndHidesOnTheTickAfterItsSeconds) {
     const FadeCase cases[] = {
-        {2, 0, 5.0f, 3.0f},       // hidden before the fade is through, at about 40% opacity
-        {10, 0, 1.0f, 11.0f},     // faded after 10 / 10 seconds, hidden on the eleventh tick
-        {4, 0.03f, 1.0f, 5.0f},   // 4 / 200 + 0.03 = 0.05 per step
+        {2, 0, 5.0f, 3.0f},     // hidden before the fade is through, at about 40% opacity
+        {10, 0, 1.0f, 11.0f},   // faded after 10 / 10 seconds, hidden on the eleventh tick
+        {4, 0.03f, 1.0f, 5.0f}, // 4 / 200 + 0.03 = 0.05 per step
     };
     for (const FadeCase& c : cases) {
         SCOPED_TRACE(c.showSeconds);
@@ -248,9 +248,9 @@ TEST_F(PresenterTest, OpacityHalfWayThroughATwoSecondMessage) {
     w.Step(kFrame);
     engine::GameObject::Create("Ticks")->AddComponent<TimerInvoker>();
     p->SearchText(FailedID::TooSoon);
-    w.RunFrames(40, kFrame);  // one second: twenty fade steps of 0.01
+    w.RunFrames(40, kFrame); // one second: twenty fade steps of 0.01
     EXPECT_NEAR(p->alpha(), 0.8f, 0.011f);
-    w.RunFrames(76, kFrame);  // 2.9 seconds
+    w.RunFrames(76, kFrame); // 2.9 seconds
     EXPECT_TRUE(frame->activeSelf());
     EXPECT_NEAR(p->alpha(), 0.42f, 0.011f);
 }
@@ -260,10 +260,10 @@ TEST_F(PresenterTest, NewMessageRestartsTheTimeAndTheOpacity) {
     w.Step(kFrame);
     engine::GameObject::Create("Ticks")->AddComponent<TimerInvoker>();
     p->SearchText(FailedID::TooSoon);
-    w.RunFrames(60, kFrame);  // 1.5 s
+    w.RunFrames(60, kFrame); // 1.5 s
     p->SearchText("Help.Ads", 3, ' ', engine::Color::white());
     EXPECT_EQ(p->alpha(), 1);
-    w.RunFrames(20, kFrame);  // 2.0 s: the first fade still runs beside the new one
+    w.RunFrames(20, kFrame); // 2.0 s: the first fade still runs beside the new one
     EXPECT_NEAR(p->alpha(), 0.8f, 0.011f);
 
     // Ticks at 2 and 3 count the new message's two seconds; the tick at 4 hides it.
@@ -271,4 +271,4 @@ TEST_F(PresenterTest, NewMessageRestartsTheTimeAndTheOpacity) {
     EXPECT_NEAR(2.0f + hidden, 4.0f, 1.5f * kFrame);
 }
 
-}  // namespace
+} // namespace

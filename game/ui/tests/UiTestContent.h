@@ -39,4 +39,4 @@ private:
     std::unique_ptr<engine::content::AssetDatabase> db_;
 };
 
-}  // namespace game::testing
+} // namespace game::testing

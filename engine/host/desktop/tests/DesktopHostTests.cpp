@@ -1,8 +1,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/host/desktop/DesktopHost.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
-#include "engine/host/desktop/DesktopHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -94,7 +94,7 @@ TEST_F(DesktopHostTest, KeysAndClicksReachInputAndUi) {
     EXPECT_EQ(clicks, 1);
     EXPECT_NEAR(host->input().mousePosition().y, static_cast<float>(Screen::height()) - 51, 0.5f);
 
-    Mouse(100, 300, true);  // far below the button
+    Mouse(100, 300, true); // far below the button
     ASSERT_TRUE(host->Frame());
     Mouse(100, 300, false);
     ASSERT_TRUE(host->Frame());
