@@ -26,25 +26,6 @@ void RunReset::Remove(Fn fn, void* context) {
     e.erase(std::remove(e.begin(), e.end(), Entry{fn, context}), e.end());
 }
 
-void GameFlowEvents::ClearAll() {
-    LevelStart.Clear();
-    SceneLoaded.Clear();
-    LevelEnd.Clear();
-    CallLevelPayment.Clear();
-    LevelClose.Clear();
-    CallCloseLevel.Clear();
-    NextLevelLoad.Clear();
-    ClearCurrentLevelSaves.Clear();
-    ReplayCurrentLevel.Clear();
-    SettingsCall.Clear();
-    SelectEpisode.Clear();
-    SelectLevel.Clear();
-    LayouyEdit.Clear();
-    CursorState.Clear();
-    SpecialCursorDefaultState.Clear();
-    isLocked_ = false;
-}
-
 void ResetForNewRun() {
     GameFlowEvents::ClearAll();
     // A copy: a reset may register or remove others.
