@@ -2,7 +2,6 @@
 
 #include "engine/content/FileTemplate.h"
 #include "engine/content/Reflect.h"
-#include "engine/content/detail/Json.h"
 #include "engine/content/detail/ObjectFile.h"
 #include "engine/content/detail/ValueCodec.h"
 #include "engine/platform/Log.h"
@@ -12,8 +11,6 @@
 #include <sstream>
 
 namespace engine::content {
-
-using detail::Json;
 
 AssetDatabase::AssetDatabase(std::string contentDir) : previous_(current_), dir_(std::move(contentDir)) {
     current_ = this;
@@ -141,24 +138,20 @@ const Asset* AssetDatabase::LoadAsset(const std::string& path, std::string& prob
     };
     const std::string hasErrors = "asset \"" + path + "\" has errors";
 
-    Json doc;
-    std::string parseError;
-    detail::TextPosition at;
-    if (!detail::ParseJson(text, doc, parseError, at)) {
-        report.AddAt(parseError, at.line, at.column);
-        return fail(hasErrors);
-    }
-    if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
+    JsonValue doc;
+    if (!report.Parse(doc)) return fail(hasErrors);
+    const JsonValue* typeValue = doc.Find("type");
+    if (!typeValue || !typeValue->isString()) {
         report.Add("", "", "expected {\"type\": \"AssetType\", \"fields\": { ... }}", "");
         return fail(hasErrors);
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "type" && it.key() != "fields") {
+    for (const JsonMember& member : doc.members())
+        if (member.key != "type" && member.key != "fields") {
             std::string where;
-            detail::AppendKey(where, it.key());
-            report.Add("", it.key(), "unknown key (an asset file has \"type\" and \"fields\")", where);
+            detail::AppendKey(where, member.key);
+            report.Add("", member.key, "unknown key (an asset file has \"type\" and \"fields\")", where);
         }
-    const std::string& typeName = doc["type"].get_ref<const std::string&>();
+    const std::string& typeName = typeValue->stringValue();
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
     if (!type || type->role != TypeRole::Asset) {
         report.Add("", "type", "unknown asset type \"" + typeName + "\"", "/type");
@@ -174,7 +167,7 @@ const Asset* AssetDatabase::LoadAsset(const std::string& path, std::string& prob
     asset->SetAssetPath(path);
     assets_[path].asset = std::move(owned);
 
-    if (auto fields = doc.find("fields"); fields != doc.end()) {
+    if (const JsonValue* fields = doc.Find("fields")) {
         detail::Instance inst;
         inst.asset = asset;
         // A data asset's fields are written straight into it; refused as a whole on any error.

@@ -3,7 +3,6 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/SceneFiles.h"
 #include "engine/content/detail/FileReport.h"
-#include "engine/content/detail/Json.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -63,17 +62,15 @@ std::vector<ContentError> ContentCheck::Run(AssetDatabase& db) {
         } else {
             if (!StartsWith(f, "assets/")) {
                 // Outside assets/ only a file with a "type" is a data asset; others belong to other readers.
-                std::string text, parseError;
-                detail::Json doc;
-                detail::TextPosition at;
+                std::string text;
+                JsonValue doc;
                 db.ReadFile(f, text);
-                if (!detail::ParseJson(text, doc, parseError, at)) {
-                    detail::FileReport report(f, text);
-                    report.AddAt(parseError, at.line, at.column);
+                detail::FileReport report(f, text);
+                if (!report.Parse(doc)) {
                     report.MoveTo(errors);
                     continue;
                 }
-                if (!doc.is_object() || !doc.contains("type")) continue;
+                if (!doc.Contains("type")) continue;
             }
             if (!db.Resolve(path, problem) && problem != "asset \"" + path + "\" has errors") {
                 ContentError e;

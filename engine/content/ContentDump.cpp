@@ -1,7 +1,7 @@
 #include "engine/content/ContentDump.h"
 
+#include "engine/content/JsonValue.h"
 #include "engine/content/Reflect.h"
-#include "engine/content/detail/Json.h"
 #include "engine/content/detail/ValueCodec.h"
 #include "engine/core/GameObject.h"
 
@@ -10,12 +10,9 @@
 
 namespace engine::content {
 
-using detail::FloatJson;
-using detail::Json;
-
 namespace {
 // Vector3 as files write it.
-Json Vec(Vector3 v) { return Json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
+JsonValue Vec(Vector3 v) { return detail::ValueWriter{}.Write(*DescOf<Vector3>(), &v); }
 } // namespace
 
 std::string ContentDump::Fields(const Component& component, int indent) {
@@ -23,7 +20,7 @@ std::string ContentDump::Fields(const Component& component, int indent) {
     if (!type) return "{}";
     detail::Instance inst;
     inst.object = const_cast<Component*>(&component);
-    return detail::DumpText(detail::ValueWriter{}.WriteFields(*type, inst), indent);
+    return detail::ValueWriter{}.WriteFields(*type, inst).Dump(indent);
 }
 
 std::string ContentDump::Fields(const Asset& asset, int indent) {
@@ -31,7 +28,7 @@ std::string ContentDump::Fields(const Asset& asset, int indent) {
     if (!type) return "{}";
     detail::Instance inst;
     inst.asset = const_cast<Asset*>(&asset);
-    return detail::DumpText(detail::ValueWriter{}.WriteFields(*type, inst), indent);
+    return detail::ValueWriter{}.WriteFields(*type, inst).Dump(indent);
 }
 
 std::string ContentDump::Objects(const std::vector<GameObject*>& roots, int indent) {
@@ -56,46 +53,46 @@ std::string ContentDump::Objects(const std::vector<GameObject*>& roots, int inde
         ids.emplace(go, id);
     }
     detail::ValueWriter writer;
-    writer.objectName = [&ids](const GameObject* go) -> Json {
+    writer.objectName = [&ids](const GameObject* go) -> JsonValue {
         auto it = ids.find(go);
-        return it == ids.end() ? Json(nullptr) : Json(it->second);
+        return it == ids.end() ? JsonValue() : JsonValue(it->second);
     };
 
-    Json list = Json::array();
+    JsonValue list = JsonValue::Array();
     for (const GameObject* go : order) {
-        Json o = Json::object();
+        JsonValue o = JsonValue::Object();
         const std::string& id = ids[go];
-        o["id"] = id;
-        if (go->name() != id) o["name"] = go->name();
+        o.Set("id", id);
+        if (go->name() != id) o.Set("name", go->name());
         const Transform* t = go->transform();
-        if (t->parent() && ids.count(t->parent()->gameObject())) o["parent"] = ids[t->parent()->gameObject()];
-        if (!go->activeSelf()) o["active"] = false;
-        if (go->tag() != "Untagged") o["tag"] = go->tag();
-        if (go->layer() != 0) o["layer"] = go->layer();
-        if (t->localPosition() != Vector3{}) o["position"] = Vec(t->localPosition());
+        if (t->parent() && ids.count(t->parent()->gameObject())) o.Set("parent", ids[t->parent()->gameObject()]);
+        if (!go->activeSelf()) o.Set("active", false);
+        if (go->tag() != "Untagged") o.Set("tag", go->tag());
+        if (go->layer() != 0) o.Set("layer", go->layer());
+        if (t->localPosition() != Vector3{}) o.Set("position", Vec(t->localPosition()));
         if (const Quaternion q = t->localRotation(); q != Quaternion::identity())
-            o["rotation"] = writer.Write(*DescOf<Quaternion>(), &q);
-        if (t->localScale() != Vector3{1, 1, 1}) o["scale"] = Vec(t->localScale());
-        Json components = Json::array();
+            o.Set("rotation", writer.Write(*DescOf<Quaternion>(), &q));
+        if (t->localScale() != Vector3{1, 1, 1}) o.Set("scale", Vec(t->localScale()));
+        JsonValue components = JsonValue::Array();
         for (const auto& c : go->components()) {
             if (c.get() == t || c->IsDestroyed()) continue;
             const TypeInfo* type = TypeRegistry::Get().TypeOfInstance(*c);
             if (!type) continue;
-            Json cj = Json::object();
-            cj["type"] = type->name;
-            if (!c->enabled()) cj["enabled"] = false;
+            JsonValue cj = JsonValue::Object();
+            cj.Set("type", type->name);
+            if (!c->enabled()) cj.Set("enabled", false);
             detail::Instance inst;
             inst.object = c.get();
-            Json fields = writer.WriteFields(*type, inst);
-            if (!fields.empty()) cj["fields"] = std::move(fields);
-            components.push_back(std::move(cj));
+            JsonValue fields = writer.WriteFields(*type, inst);
+            if (fields.size() > 0) cj.Set("fields", std::move(fields));
+            components.Append(std::move(cj));
         }
-        if (!components.empty()) o["components"] = std::move(components);
-        list.push_back(std::move(o));
+        if (components.size() > 0) o.Set("components", std::move(components));
+        list.Append(std::move(o));
     }
-    Json doc = Json::object();
-    doc["objects"] = std::move(list);
-    return detail::DumpText(doc, indent);
+    JsonValue doc = JsonValue::Object();
+    doc.Set("objects", std::move(list));
+    return doc.Dump(indent);
 }
 
 } // namespace engine::content

@@ -1,9 +1,11 @@
 #include "engine/content/JsonValue.h"
 
-#include "engine/content/detail/Json.h"
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
 
 namespace engine::content {
@@ -21,65 +23,160 @@ std::string JsonError::ToString() const {
     return s;
 }
 
+namespace {
+
+// Walks the text for the parser and leaves the read position where the SAX handler can see it.
+class TrackingIterator {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackingIterator() = default;
+    TrackingIterator(const char* p, const char** cursor) : p_(p), cursor_(cursor) {}
+    reference operator*() const { return *p_; }
+    TrackingIterator& operator++() {
+        ++p_;
+        if (cursor_) *cursor_ = p_;
+        return *this;
+    }
+    TrackingIterator operator++(int) {
+        TrackingIterator old = *this;
+        ++*this;
+        return old;
+    }
+    bool operator==(const TrackingIterator& o) const { return p_ == o.p_; }
+    bool operator!=(const TrackingIterator& o) const { return p_ != o.p_; }
+
+private:
+    const char* p_ = nullptr;
+    const char** cursor_ = nullptr;
+};
+
+// The parser's own words without its prefix and position, with unprintable bytes as '?':
+// "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." -> "syntax error ...".
+std::string ParserMessage(const std::string& what) {
+    size_t at = what.find("parse error");
+    size_t colon = at == std::string::npos ? std::string::npos : what.find(": ", at);
+    std::string m = colon == std::string::npos ? what : what.substr(colon + 2);
+    // The parser quotes what it last read, which may be a broken byte sequence.
+    for (char& c : m)
+        if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 0x20) c = '?';
+    return m;
+}
+
+bool IsTokenChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '+' ||
+           c == '-';
+}
+
+// From just past a string's closing quote back to its opening one.
+size_t OpeningQuote(std::string_view text, size_t end) {
+    if (end < 2) return 0;
+    size_t i = end - 2;
+    while (i > 0) {
+        if (text[i] == '"') {
+            size_t slashes = 0;
+            while (i > slashes && text[i - 1 - slashes] == '\\') ++slashes;
+            if (slashes % 2 == 0) break;
+        }
+        --i;
+    }
+    return i;
+}
+
+} // namespace
+
 // Turns the parser's events into values, refusing repeated keys.
-class JsonBuilder : public nlohmann::json_sax<detail::Json> {
+class JsonBuilder : public nlohmann::json_sax<nlohmann::json> {
 public:
     JsonBuilder(std::string_view text, const char** cursor) : text_(text), cursor_(cursor) {}
 
     JsonValue root;
     JsonError error;
 
-    bool null() override { return Put(JsonValue()); }
-    bool boolean(bool v) override { return Put(JsonValue(v)); }
-    bool number_integer(number_integer_t v) override { return Put(JsonValue(static_cast<std::int64_t>(v))); }
-    bool number_unsigned(number_unsigned_t v) override { return Put(JsonValue(static_cast<std::uint64_t>(v))); }
-    bool number_float(number_float_t v, const string_t& text) override {
-        JsonValue f(static_cast<double>(v));
-        f.text_ = text;
-        return Put(std::move(f));
+    bool null() override { return Slot(Kind::Null, ScalarStart()), true; }
+    bool boolean(bool v) override {
+        Slot(Kind::Bool, ScalarStart())->bool_ = v;
+        return true;
     }
-    bool string(string_t& v) override { return Put(JsonValue(std::move(v))); }
+    bool number_integer(number_integer_t v) override {
+        JsonValue* n = Slot(Kind::Integer, ScalarStart());
+        n->negative_ = v < 0;
+        // Unsigned arithmetic keeps the lowest value's magnitude exact.
+        n->magnitude_ = n->negative_ ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+        return true;
+    }
+    bool number_unsigned(number_unsigned_t v) override {
+        Slot(Kind::Integer, ScalarStart())->magnitude_ = v;
+        return true;
+    }
+    bool number_float(number_float_t v, const string_t& text) override {
+        JsonValue* f = Slot(Kind::Float, ScalarStart());
+        f->float_ = v;
+        f->text_ = text;
+        return true;
+    }
+    bool string(string_t& v) override {
+        Slot(Kind::String, OpeningQuote(text_, Offset()))->text_ = std::move(v);
+        return true;
+    }
     bool binary(binary_t&) override { return Fail("binary values are not JSON"); }
-    bool start_object(std::size_t) override { return Open(JsonValue::Object()); }
+    bool start_object(std::size_t) override { return Open(Kind::Object); }
     bool key(string_t& k) override {
         if (stack_.back()->Find(k)) {
             error.message = "key \"" + k + "\" appears twice in one object";
-            AtKeyStart();
+            // The parser has just read the key's closing quote; the place to show is its opening one.
+            const JsonPosition p = JsonValue::PositionIn(text_, OpeningQuote(text_, Offset()));
+            error.line = p.line;
+            error.column = p.column;
             return false;
         }
         key_ = std::move(k);
         return true;
     }
     bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(JsonValue::Array()); }
+    bool start_array(std::size_t) override { return Open(Kind::Array); }
     bool end_array() override { return Close(); }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
-        error.message = detail::ParserMessage(ex.what());
+        error.message = ParserMessage(ex.what());
         At(position);
         return false;
     }
 
 private:
-    // Containers only grow at the innermost open level, so the pointers on the stack stay valid.
-    JsonValue* Add(JsonValue v) {
-        if (stack_.empty()) {
-            root = std::move(v);
-            return &root;
-        }
-        JsonValue& top = *stack_.back();
-        if (top.isArray()) {
-            top.items_.push_back(std::move(v));
-            return &top.items_.back();
-        }
-        top.members_.push_back(JsonMember{std::move(key_), std::move(v)});
-        return &top.members_.back().value;
+    size_t Offset() const { return static_cast<size_t>(*cursor_ - text_.data()); }
+    // Numbers are only known to end once the next character has been read.
+    size_t ScalarStart() const {
+        size_t i = Offset();
+        while (i > 0 && !IsTokenChar(text_[i - 1])) --i;
+        while (i > 0 && IsTokenChar(text_[i - 1])) --i;
+        return i;
     }
-    bool Put(JsonValue v) {
-        Add(std::move(v));
-        return true;
+    using Kind = JsonValue::Kind;
+    // The next value, made in place. Containers only grow at the innermost open level, so the
+    // pointers on the stack stay valid.
+    JsonValue* Slot(Kind kind, size_t start) {
+        JsonValue* v = &root;
+        if (!stack_.empty()) {
+            JsonValue& top = *stack_.back();
+            if (top.kind_ == Kind::Array) {
+                v = &top.items_.emplace_back();
+            } else {
+                JsonMember& m = top.members_.emplace_back();
+                m.key = std::move(key_);
+                v = &m.value;
+            }
+        }
+        v->kind_ = kind;
+        v->offset_ = start;
+        return v;
     }
-    bool Open(JsonValue v) {
-        stack_.push_back(Add(std::move(v)));
+    bool Open(Kind kind) {
+        const size_t at = Offset(); // just past the bracket
+        stack_.push_back(Slot(kind, at > 0 ? at - 1 : 0));
         return true;
     }
     bool Close() {
@@ -88,29 +185,13 @@ private:
     }
     // Offsets count characters read; the problem sits on the last one.
     void At(size_t offset) {
-        const detail::TextPosition p = detail::PositionOf(text_, offset > 0 ? offset - 1 : 0);
-        error.line = p.line;
-        error.column = p.column;
-    }
-    // The parser has just read the key's closing quote; the place to show is its opening one.
-    void AtKeyStart() {
-        size_t i = static_cast<size_t>(*cursor_ - text_.data());
-        i = i >= 2 ? i - 2 : 0;
-        while (i > 0) {
-            if (text_[i] == '"') {
-                size_t slashes = 0;
-                while (i > slashes && text_[i - 1 - slashes] == '\\') ++slashes;
-                if (slashes % 2 == 0) break;
-            }
-            --i;
-        }
-        const detail::TextPosition p = detail::PositionOf(text_, i);
+        const JsonPosition p = JsonValue::PositionIn(text_, offset > 0 ? offset - 1 : 0);
         error.line = p.line;
         error.column = p.column;
     }
     bool Fail(std::string message) {
         error.message = std::move(message);
-        At(static_cast<size_t>(*cursor_ - text_.data()));
+        At(Offset());
         return false;
     }
 
@@ -152,6 +233,95 @@ void AppendQuoted(std::string& out, std::string_view s) {
     out += '"';
 }
 
+// Bytes of the well-formed UTF-8 sequence at s[i]; 0 when broken, with `bad` bytes to replace.
+size_t Utf8Length(std::string_view s, size_t i, size_t& bad) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = b(i);
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) n = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) n = 3, lo = lead == 0xE0 ? 0xA0 : 0x80, hi = lead == 0xED ? 0x9F : 0xBF;
+    else if (lead >= 0xF0 && lead <= 0xF4) n = 4, lo = lead == 0xF0 ? 0x90 : 0x80, hi = lead == 0xF4 ? 0x8F : 0xBF;
+    bad = 1;
+    if (n == 0) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        // A byte that breaks a sequence may start the next one, so only the bytes before it go.
+        if (i + k >= s.size()) return bad = s.size() - i, 0;
+        const unsigned char c = b(i + k);
+        if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return bad = k, 0;
+    }
+    return n;
+}
+
+// Replaces each broken UTF-8 sequence with U+FFFD; most strings pass untouched.
+void AppendText(std::string& out, std::string_view s) {
+    size_t bad = 0;
+    size_t i = 0;
+    while (i < s.size() && Utf8Length(s, i, bad) != 0) i += Utf8Length(s, i, bad);
+    if (i == s.size()) return AppendQuoted(out, s);
+    std::string fixed(s.substr(0, i));
+    while (i < s.size()) {
+        const size_t n = Utf8Length(s, i, bad);
+        if (n == 0) {
+            fixed += "\xEF\xBF\xBD";
+            i += bad;
+        } else {
+            fixed.append(s.substr(i, n));
+            i += n;
+        }
+    }
+    AppendQuoted(out, fixed);
+}
+
+// Digits and decimal exponent laid out as NumberText promises; `digits` holds no point.
+std::string LayOut(bool negative, std::string digits, int exponent) {
+    const int k = static_cast<int>(digits.size());
+    const int n = exponent + 1; // digits before the point
+    std::string s = negative ? "-" : "";
+    if (k <= n && n <= 15) {
+        s += digits;
+        s.append(static_cast<size_t>(n - k), '0');
+        s += ".0";
+    } else if (0 < n && n <= 15) {
+        s += digits.substr(0, static_cast<size_t>(n));
+        s += '.';
+        s += digits.substr(static_cast<size_t>(n));
+    } else if (-4 < n && n <= 0) {
+        s += "0.";
+        s.append(static_cast<size_t>(-n), '0');
+        s += digits;
+    } else {
+        s += digits[0];
+        if (k > 1) {
+            s += '.';
+            s += digits.substr(1);
+        }
+        const int e = n - 1;
+        s += e < 0 ? "e-" : "e+";
+        const std::string magnitude = std::to_string(e < 0 ? -e : e);
+        if (magnitude.size() < 2) s += '0';
+        s += magnitude;
+    }
+    return s;
+}
+
+// Shortest scientific text of a finite, non-zero number, laid out.
+template <class F>
+std::string ShortestText(F v) {
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific);
+    const std::string_view text(buffer, static_cast<size_t>(r.ptr - buffer));
+    const bool negative = text[0] == '-';
+    const size_t e = text.find('e');
+    std::string digits;
+    for (size_t i = negative ? 1 : 0; i < e; ++i)
+        if (text[i] != '.') digits += text[i];
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    return LayOut(negative, std::move(digits), exponent);
+}
+
 void AppendDouble(std::string& out, double v) {
     if (!std::isfinite(v)) {
         out += "null";
@@ -184,14 +354,53 @@ JsonValue::JsonValue(std::uint64_t v) : kind_(Kind::Integer), magnitude_(v) {}
 JsonValue::JsonValue(double v) : kind_(Kind::Float), float_(v) {}
 JsonValue::JsonValue(std::string v) : kind_(Kind::String), text_(std::move(v)) {}
 JsonValue::JsonValue(const char* v) : JsonValue(std::string(v)) {}
-JsonValue JsonValue::Array() { return JsonValue(Kind::Array); }
+JsonValue JsonValue::Array(std::initializer_list<JsonValue> items) {
+    JsonValue a(Kind::Array);
+    a.items_.assign(items.begin(), items.end());
+    return a;
+}
 JsonValue JsonValue::Object() { return JsonValue(Kind::Object); }
+
+JsonValue JsonValue::FromFloat(float v) {
+    if (!std::isfinite(v)) return JsonValue();
+    JsonValue f(Kind::Float);
+    f.text_ = v == 0 ? (std::signbit(v) ? "-0.0" : "0.0") : ShortestText(v);
+    f.float_ = std::strtod(f.text_.c_str(), nullptr);
+    return f;
+}
+
+std::string JsonValue::NumberText(double v) {
+    if (!std::isfinite(v)) return "null";
+    if (v == 0) return std::signbit(v) ? "-0.0" : "0.0";
+    return ShortestText(v);
+}
+
+JsonPosition JsonValue::PositionIn(std::string_view text, size_t offset) {
+    if (offset > text.size()) offset = text.size();
+    JsonPosition p{1, 1};
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++p.line;
+            p.column = 1;
+        } else {
+            ++p.column;
+        }
+    }
+    return p;
+}
 
 bool JsonValue::Parse(std::string_view text, JsonValue& out, JsonError& error) {
     const char* cursor = text.data();
     JsonBuilder builder(text, &cursor);
+    TrackingIterator first(text.data(), &cursor), last(text.data() + text.size(), nullptr);
     std::string thrown;
-    if (!detail::SaxParse(text, builder, cursor, thrown)) {
+    bool ok = false;
+    try {
+        ok = nlohmann::json::sax_parse(first, last, &builder, nlohmann::json::input_format_t::json, true, true);
+    } catch (const std::exception& e) {
+        thrown = ParserMessage(e.what());
+    }
+    if (!ok) {
         error = builder.error;
         if (error.message.empty()) error.message = thrown.empty() ? "not valid JSON" : thrown;
         return false;
@@ -303,7 +512,7 @@ void JsonValue::DumpTo(std::string& out, int indent, int level) const {
         if (!text_.empty()) out += text_;
         else AppendDouble(out, float_);
         break;
-    case Kind::String: AppendQuoted(out, text_); break;
+    case Kind::String: AppendText(out, text_); break;
     case Kind::Array:
     case Kind::Object: {
         const bool array = kind_ == Kind::Array;
@@ -315,7 +524,7 @@ void JsonValue::DumpTo(std::string& out, int indent, int level) const {
             if (array) {
                 items_[i].DumpTo(out, indent, level + 1);
             } else {
-                AppendQuoted(out, members_[i].key);
+                AppendText(out, members_[i].key);
                 out += indent >= 0 ? ": " : ":";
                 members_[i].value.DumpTo(out, indent, level + 1);
             }

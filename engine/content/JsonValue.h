@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,12 @@ struct JsonError {
 
     // "parse error at line L, column C: message"
     std::string ToString() const;
+};
+
+// A place in a text.
+struct JsonPosition {
+    int line = 0;   // 1-based
+    int column = 0; // 1-based, in bytes
 };
 
 // One JSON value as read from a file or built by code: the engine's only view of JSON, so tools and
@@ -38,12 +45,19 @@ public:
     JsonValue(double v);
     JsonValue(std::string v);
     JsonValue(const char* v);
-    static JsonValue Array();
+    static JsonValue Array(std::initializer_list<JsonValue> items = {});
     static JsonValue Object();
+    // A float as the shortest decimal that reads back to it, spelt as NumberText spells it; not finite: null.
+    static JsonValue FromFloat(float v);
 
     // One document; comments (// and /* */) are allowed. A key repeated in one object is an error:
     // the file would silently lose one of its values otherwise. On failure `out` is unchanged.
     static bool Parse(std::string_view text, JsonValue& out, JsonError& error);
+
+    // Where this value starts in the text it was parsed from, in bytes; 0 for built values.
+    size_t offset() const { return offset_; }
+    // 1-based line and column (in bytes) of a byte offset of `text`.
+    static JsonPosition PositionIn(std::string_view text, size_t offset);
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
@@ -84,8 +98,13 @@ public:
     JsonValue& Set(std::string key, JsonValue v);
 
     // indent < 0: one line with no spaces; otherwise that many spaces a level, one member or element
-    // a line. Floats that are not finite come out as null, as JSON has no words for them.
+    // a line. Floats that are not finite come out as null, as JSON has no words for them. Each broken
+    // UTF-8 sequence in a string comes out as U+FFFD, so the text always parses again.
     std::string Dump(int indent = -1) const;
+
+    // The shortest decimal that reads back to v: plain while it has at most 15 digits before the point
+    // and 3 zeros after it ("2.0", "0.001"), else with an exponent ("1e+20", "1e-05"); "null" when not finite.
+    static std::string NumberText(double v);
 
     // Same kind and value; members in the same order. Integers and floats never match each other.
     bool operator==(const JsonValue& other) const;
@@ -99,6 +118,7 @@ private:
     bool bool_ = false;
     bool negative_ = false;       // Integer: below zero, magnitude_ holds its absolute value
     std::uint64_t magnitude_ = 0; // Integer
+    size_t offset_ = 0;           // parsed values: where they start
     double float_ = 0;            // Float
     std::string text_;            // String: the value; Float: the text it was read from, if any
     std::vector<JsonValue> items_;

@@ -1,7 +1,6 @@
 #include "engine/content/SceneFiles.h"
 
 #include "engine/content/AssetDatabase.h"
-#include "engine/content/detail/Json.h"
 #include "engine/content/detail/ObjectFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Log.h"
@@ -9,8 +8,6 @@
 #include <memory>
 
 namespace engine::content {
-
-using detail::Json;
 
 bool SceneFiles::ReadList(AssetDatabase& db, std::vector<Entry>& out, std::vector<ContentError>& errors) {
     const std::string file = kListFile;
@@ -23,48 +20,46 @@ bool SceneFiles::ReadList(AssetDatabase& db, std::vector<Entry>& out, std::vecto
         return false;
     }
     detail::FileReport report(file, text);
-    Json doc;
-    std::string parseError;
-    detail::TextPosition at;
-    if (!detail::ParseJson(text, doc, parseError, at)) {
-        report.AddAt(parseError, at.line, at.column);
+    JsonValue doc;
+    if (!report.Parse(doc)) {
         report.MoveTo(errors);
         return false;
     }
-    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+    const JsonValue* scenes = doc.Find("scenes");
+    if (!scenes || !scenes->isArray()) {
         report.Add("", "", "expected {\"scenes\": [{\"name\": \"Menu\", \"file\": \"scenes/menu\"}, ...]}", "");
         report.MoveTo(errors);
         return false;
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "scenes") {
+    for (const JsonMember& member : doc.members())
+        if (member.key != "scenes") {
             std::string where;
-            detail::AppendKey(where, it.key());
-            report.Add("", it.key(), "unknown key (the list has only \"scenes\")", where);
+            detail::AppendKey(where, member.key);
+            report.Add("", member.key, "unknown key (the list has only \"scenes\")", where);
         }
-    const Json& list = doc["scenes"];
+    const JsonValue& list = *scenes;
     std::vector<Entry> entries;
     size_t missing = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        const Json& s = list[i];
+        const JsonValue& s = list[i];
         std::string where = "/scenes";
         detail::AppendIndex(where, i);
         std::string label = "scenes[" + std::to_string(i) + "]";
-        auto name = s.is_object() ? s.find("name") : s.end();
-        auto path = s.is_object() ? s.find("file") : s.end();
-        if (!s.is_object() || s.size() != 2 || name == s.end() || path == s.end() || !name->is_string() ||
-            !path->is_string() || name->get_ref<const std::string&>().empty()) {
+        const JsonValue* name = s.Find("name");
+        const JsonValue* path = s.Find("file");
+        if (!s.isObject() || s.size() != 2 || !name || !path || !name->isString() || !path->isString() ||
+            name->stringValue().empty()) {
             report.Add(label, "", "expected {\"name\": \"Menu\", \"file\": \"scenes/menu\"}", where);
             continue;
         }
         Entry e;
-        e.name = name->get<std::string>();
+        e.name = name->stringValue();
         label = e.name;
         for (const Entry& other : entries)
             if (other.name == e.name)
                 report.Add(label, "name", "two scenes are named \"" + e.name + "\"", where + "/name");
         std::string problem;
-        if (!AssetDatabase::NormalizePath(path->get_ref<const std::string&>(), e.path, problem)) {
+        if (!AssetDatabase::NormalizePath(path->stringValue(), e.path, problem)) {
             report.Add(label, "file", problem, where + "/file");
             continue;
         }

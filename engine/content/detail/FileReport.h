@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonValue.h"
 
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ public:
     FileReport(std::string file, std::string_view text) : file_(std::move(file)), text_(text) {}
 
     const std::string& file() const { return file_; }
+    // Reads the text as a document; a syntax error is added with its place and gives false.
+    bool Parse(JsonValue& out);
     // pointer: JSON pointer of the offending value ("" for the whole file).
     void Add(std::string object, std::string field, std::string message, std::string pointer);
     // A problem whose position is already known (syntax errors).
@@ -28,5 +31,9 @@ private:
     std::vector<ContentError> errors_;
     std::vector<std::string> pointers_;
 };
+
+// JSON pointers ("/objects/2/name"), built one escaped segment at a time.
+void AppendKey(std::string& pointer, std::string_view key);
+void AppendIndex(std::string& pointer, size_t index);
 
 } // namespace engine::content::detail

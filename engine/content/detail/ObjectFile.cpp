@@ -82,25 +82,23 @@ std::shared_ptr<const ObjectFile> ObjectFile::Read(AssetDatabase& db, const std:
         return nullptr;
     }
     FileReport report(f->file_, f->text_);
-    std::string parseError;
-    TextPosition at;
-    if (!ParseJson(f->text_, f->json_, parseError, at)) {
-        report.AddAt(parseError, at.line, at.column);
+    if (!report.Parse(f->json_)) {
         report.MoveTo(errors);
         return nullptr;
     }
-    const Json& doc = f->json_;
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    const JsonValue& doc = f->json_;
+    const JsonValue* objects = doc.Find("objects");
+    if (!objects || !objects->isArray()) {
         report.Add("", "", "expected {\"objects\": [ ... ]}", "");
         report.MoveTo(errors);
         return nullptr;
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects")
-            report.Add("", it.key(), "unknown key (a file has only \"objects\")", Child("", it.key()));
+    for (const JsonMember& member : doc.members())
+        if (member.key != "objects")
+            report.Add("", member.key, "unknown key (a file has only \"objects\")", Child("", member.key));
 
     ValueReader reader(report, &db, f.get(), false);
-    const Json& list = doc["objects"];
+    const JsonValue& list = *objects;
     f->objects_.resize(list.size());
     for (size_t i = 0; i < list.size(); ++i) f->ReadObject(i, list[i], reader, report);
     f->Link(report);
@@ -124,20 +122,20 @@ std::shared_ptr<const ObjectFile> ObjectFile::Read(AssetDatabase& db, const std:
     return f;
 }
 
-bool ObjectFile::ReadObject(size_t index, const Json& j, ValueReader& reader, FileReport& report) {
+bool ObjectFile::ReadObject(size_t index, const JsonValue& j, ValueReader& reader, FileReport& report) {
     ObjectDesc& d = objects_[index];
     d.pointer = Element("/objects", index);
     std::string label = "objects[" + std::to_string(index) + "]";
     const size_t before = report.count();
-    if (!j.is_object()) {
+    if (!j.isObject()) {
         report.Add(label, "", "expected an object {\"id\": ..., \"components\": [...]}", d.pointer);
         return false;
     }
-    auto id = j.find("id");
-    if (id == j.end() || !id->is_string() || id->get_ref<const std::string&>().empty()) {
+    const JsonValue* id = j.Find("id");
+    if (!id || !id->isString() || id->stringValue().empty()) {
         report.Add(label, "id", "every object needs an \"id\": a non-empty string, unique in the file", d.pointer);
     } else {
-        d.id = id->get<std::string>();
+        d.id = id->stringValue();
         label = d.id;
         auto [it, added] = ids_.emplace(d.id, index);
         if (!added)
@@ -146,29 +144,29 @@ bool ObjectFile::ReadObject(size_t index, const Json& j, ValueReader& reader, Fi
                        Child(d.pointer, "id"));
     }
     d.name = d.id;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
-        const Json& v = it.value();
+    for (const JsonMember& member : j.members()) {
+        const std::string& key = member.key;
+        const JsonValue& v = member.value;
         auto where = [&] { return Child(d.pointer, key); }; // built only for messages
         if (!Allowed(kObjectKeys, key)) {
             report.Add(label, key, "unknown key (an object has " + KeyList(kObjectKeys) + ")", where());
         } else if (key == "name") {
-            if (!v.is_string()) report.Add(label, key, "expected a string", where());
-            else d.name = v.get<std::string>(), d.hasName = true;
+            if (!v.isString()) report.Add(label, key, "expected a string", where());
+            else d.name = v.stringValue(), d.hasName = true;
         } else if (key == "parent") {
-            if (!v.is_string() && !v.is_null())
+            if (!v.isString() && !v.isNull())
                 report.Add(label, key, "expected the id of another object, or null", where());
         } else if (key == "active") {
-            if (!v.is_boolean()) report.Add(label, key, "expected true or false", where());
-            else d.active = v.get<bool>(), d.hasActive = true;
+            if (!v.isBool()) report.Add(label, key, "expected true or false", where());
+            else d.active = v.boolValue(), d.hasActive = true;
         } else if (key == "tag") {
-            if (!v.is_string() || v.get_ref<const std::string&>().empty())
-                report.Add(label, key, "expected a tag name", where());
-            else d.tag = v.get<std::string>(), d.hasTag = true;
+            if (!v.isString() || v.stringValue().empty()) report.Add(label, key, "expected a tag name", where());
+            else d.tag = v.stringValue(), d.hasTag = true;
         } else if (key == "layer") {
-            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31)
+            const std::optional<int64_t> layer = v.ToInt64();
+            if (!layer || *layer < 0 || *layer > 31)
                 report.Add(label, key, "expected a layer number from 0 to 31", where());
-            else d.layer = v.get<int>(), d.hasLayer = true;
+            else d.layer = static_cast<int>(*layer), d.hasLayer = true;
         } else if (key == "position" || key == "scale") {
             Vector3 value;
             reader.SetSubject(label, key, where());
@@ -180,8 +178,8 @@ bool ObjectFile::ReadObject(size_t index, const Json& j, ValueReader& reader, Fi
         } else if (key == "template") {
             std::string problem;
             std::shared_ptr<const Template> t;
-            if (!v.is_string()) problem = "expected a template path (\"templates/crate\")";
-            else if (!(t = db_->ResolveTemplate(v.get_ref<const std::string&>(), problem)))
+            if (!v.isString()) problem = "expected a template path (\"templates/crate\")";
+            else if (!(t = db_->ResolveTemplate(v.stringValue(), problem)))
                 ;
             else if (auto ft = std::dynamic_pointer_cast<const FileTemplate>(t); !ft || !ft->file())
                 problem = "template \"" + t->name() + "\" contains a copy of itself";
@@ -191,37 +189,37 @@ bool ObjectFile::ReadObject(size_t index, const Json& j, ValueReader& reader, Fi
                 d.slot.incomplete = true;
             }
         } else if (key == "components") {
-            if (j.contains("template")) {
+            if (j.Contains("template")) {
                 report.Add(label, key, "a copy of a template takes its components from the template", where());
                 continue;
             }
-            if (!v.is_array()) {
+            if (!v.isArray()) {
                 report.Add(label, key, "expected a list of components", where());
                 d.slot.incomplete = true;
                 continue;
             }
             for (size_t c = 0; c < v.size(); ++c) {
-                const Json& cj = v[c];
+                const JsonValue& cj = v[c];
                 auto cwhere = [&] { return Element(where(), c); };
                 auto cfield = [c] { return "components[" + std::to_string(c) + "]"; };
-                if (!cj.is_object()) {
+                if (!cj.isObject()) {
                     report.Add(label, cfield(), "expected {\"type\": ..., \"fields\": {...}}", cwhere());
                     d.slot.incomplete = true;
                     continue;
                 }
                 ObjectDesc::Part part;
-                for (auto ck = cj.begin(); ck != cj.end(); ++ck)
-                    if (!Allowed(kComponentKeys, ck.key()))
-                        report.Add(label, cfield() + "." + ck.key(),
+                for (const JsonMember& ck : cj.members())
+                    if (!Allowed(kComponentKeys, ck.key))
+                        report.Add(label, cfield() + "." + ck.key,
                                    "unknown key (a component has " + KeyList(kComponentKeys) + ")",
-                                   Child(cwhere(), ck.key()));
-                auto type = cj.find("type");
-                if (type == cj.end() || !type->is_string()) {
+                                   Child(cwhere(), ck.key));
+                const JsonValue* type = cj.Find("type");
+                if (!type || !type->isString()) {
                     report.Add(label, cfield(), "a component needs a \"type\"", cwhere());
                     d.slot.incomplete = true;
                     continue;
                 }
-                const std::string& typeName = type->get_ref<const std::string&>();
+                const std::string& typeName = type->stringValue();
                 part.type = TypeRegistry::Get().Find(typeName);
                 if (!part.type || part.type->role != TypeRole::Component) {
                     report.Add(label, cfield(),
@@ -237,15 +235,15 @@ bool ObjectFile::ReadObject(size_t index, const Json& j, ValueReader& reader, Fi
                     d.slot.incomplete = true;
                     continue;
                 }
-                if (auto en = cj.find("enabled"); en != cj.end()) {
-                    if (!en->is_boolean())
+                if (const JsonValue* en = cj.Find("enabled")) {
+                    if (!en->isBool())
                         report.Add(label, typeName + ".enabled", "expected true or false", Child(cwhere(), "enabled"));
-                    else part.enabled = en->get<bool>();
+                    else part.enabled = en->boolValue();
                 }
-                if (auto fields = cj.find("fields"); fields != cj.end()) {
+                if (const JsonValue* fields = cj.Find("fields")) {
                     part.pointer = Child(cwhere(), "fields");
-                    if (!fields->is_object()) report.Add(label, typeName, "expected an object of fields", part.pointer);
-                    else part.fields = &*fields;
+                    if (!fields->isObject()) report.Add(label, typeName, "expected an object of fields", part.pointer);
+                    else part.fields = fields;
                 }
                 d.components.push_back(std::move(part));
             }
@@ -255,14 +253,13 @@ bool ObjectFile::ReadObject(size_t index, const Json& j, ValueReader& reader, Fi
 }
 
 bool ObjectFile::Link(FileReport& report) {
-    const Json& list = json_["objects"];
+    const JsonValue& list = *json_.Find("objects");
     const size_t n = objects_.size();
     for (size_t i = 0; i < n; ++i) {
         ObjectDesc& d = objects_[i];
-        if (!list[i].is_object()) continue;
-        auto p = list[i].find("parent");
-        if (p == list[i].end() || !p->is_string()) continue; // null, or reported already
-        const std::string& pid = p->get_ref<const std::string&>();
+        const JsonValue* p = list[i].Find("parent"); // none when not an object
+        if (!p || !p->isString()) continue;          // null, or reported already
+        const std::string& pid = p->stringValue();
         int pi = IndexOf(pid);
         if (pi < 0)
             report.Add(d.id, "parent", "no object with id \"" + pid + "\" in this file", Child(d.pointer, "parent"));

@@ -1,7 +1,7 @@
 #pragma once
 // A scene or template file, read and checked; builds live objects on demand.
 #include "engine/content/ContentError.h"
-#include "engine/content/detail/Json.h"
+#include "engine/content/JsonValue.h"
 #include "engine/content/detail/ValueCodec.h"
 
 #include <memory>
@@ -21,8 +21,8 @@ struct ObjectDesc {
     struct Part {
         const TypeInfo* type = nullptr;
         bool enabled = true;
-        const Json* fields = nullptr; // points into the file's document
-        std::string pointer;          // of the fields object
+        const JsonValue* fields = nullptr; // points into the file's document
+        std::string pointer;               // of the fields object
     };
     std::string id;
     std::string name;
@@ -65,7 +65,7 @@ public:
 
 private:
     ObjectFile() = default;
-    bool ReadObject(size_t index, const Json& j, ValueReader& reader, FileReport& report);
+    bool ReadObject(size_t index, const JsonValue& j, ValueReader& reader, FileReport& report);
     bool Link(FileReport& report);
 
     struct StringHash {
@@ -78,7 +78,7 @@ private:
     std::string path_;
     std::string file_;
     std::string text_;
-    Json json_;
+    JsonValue json_;
     std::vector<ObjectDesc> objects_;
     std::unordered_map<std::string, size_t, StringHash, std::equal_to<>> ids_;
     std::vector<size_t> order_; // parents before children, siblings in file order

@@ -3,7 +3,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/AuthoredEvent.h"
 
-#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -12,33 +12,34 @@ namespace engine::content::detail {
 namespace {
 
 // A short picture of a wrong value for messages.
-std::string Describe(const Json& j) {
-    switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
-    case Json::value_t::string: {
-        std::string s = j.get<std::string>();
+std::string Describe(const JsonValue& j) {
+    switch (j.kind()) {
+    case JsonValue::Kind::Null: return "null";
+    case JsonValue::Kind::Bool: return j.boolValue() ? "true" : "false";
+    case JsonValue::Kind::String: {
+        std::string s = j.stringValue();
         if (s.size() > 40) s = s.substr(0, 37) + "...";
         return "\"" + s + "\"";
     }
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return j.dump();
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "a list of " + std::to_string(j.size());
-    default: return "an unsupported value";
+    case JsonValue::Kind::Integer: return j.Dump();
+    // The value, not its text: "2.50" is shown as 2.5.
+    case JsonValue::Kind::Float: return JsonValue::NumberText(j.numberValue());
+    case JsonValue::Kind::Object: return "an object";
+    case JsonValue::Kind::Array: return "a list of " + std::to_string(j.size());
     }
+    return "an unsupported value";
 }
 
-bool ToFloat(const Json& j, float& out) {
-    if (j.is_number()) {
-        double v = j.get<double>();
-        if (!(std::fabs(v) <= static_cast<double>(FLT_MAX))) return false;
-        out = static_cast<float>(v);
+// Straight from the number's text to the nearest float, so a dumped float reads back bit for bit.
+bool ToFloat(const JsonValue& j, float& out) {
+    if (j.isNumber()) {
+        const std::optional<float> f = j.ToFloat();
+        if (!f) return false;
+        out = *f;
         return true;
     }
-    if (j.is_string()) {
-        const std::string& s = j.get_ref<const std::string&>();
+    if (j.isString()) {
+        const std::string& s = j.stringValue();
         if (s == "Infinity") return out = std::numeric_limits<float>::infinity(), true;
         if (s == "-Infinity") return out = -std::numeric_limits<float>::infinity(), true;
     }
@@ -46,19 +47,20 @@ bool ToFloat(const Json& j, float& out) {
 }
 
 // Whole numbers, also written as 3.0.
-bool ToInteger(const Json& j, int64_t lo, int64_t hi, int64_t& out) {
-    if (j.is_number_unsigned()) {
-        uint64_t v = j.get<uint64_t>();
-        if (v > static_cast<uint64_t>(hi)) return false;
-        out = static_cast<int64_t>(v);
-        return true;
-    }
-    if (j.is_number_integer()) {
-        out = j.get<int64_t>();
+bool ToInteger(const JsonValue& j, int64_t lo, int64_t hi, int64_t& out) {
+    if (j.isInteger()) {
+        if (std::optional<uint64_t> u = j.ToUint64()) {
+            if (*u > static_cast<uint64_t>(hi)) return false;
+            out = static_cast<int64_t>(*u);
+            return true;
+        }
+        std::optional<int64_t> v = j.ToInt64();
+        if (!v) return false;
+        out = *v;
         return out >= lo && out <= hi;
     }
-    if (j.is_number_float()) {
-        double v = j.get<double>();
+    if (j.isFloat()) {
+        double v = j.numberValue();
         if (std::floor(v) != v || v < static_cast<double>(lo) || v > static_cast<double>(hi)) return false;
         out = static_cast<int64_t>(v);
         return true;
@@ -66,20 +68,33 @@ bool ToInteger(const Json& j, int64_t lo, int64_t hi, int64_t& out) {
     return false;
 }
 
+// The shortest decimal text of a float ("0.1", "2").
+std::string FloatText(float value) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+// A float as files spell it: the shortest decimal, or the words JSON has none for.
+JsonValue FloatJson(float value) {
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    return JsonValue::FromFloat(value);
+}
+
 // Lists [a, b, ...] or objects {"x": a, ...} of numbers.
 template <size_t N>
-bool Floats(const Json& j, const char* const (&names)[N], float (&out)[N]) {
-    if (j.is_array()) {
+bool Floats(const JsonValue& j, const char* const (&names)[N], float (&out)[N]) {
+    if (j.isArray()) {
         if (j.size() != N) return false;
         for (size_t i = 0; i < N; ++i)
             if (!ToFloat(j[i], out[i])) return false;
         return true;
     }
-    if (j.is_object()) {
+    if (j.isObject()) {
         if (j.size() != N) return false;
         for (size_t i = 0; i < N; ++i) {
-            auto it = j.find(names[i]);
-            if (it == j.end() || !ToFloat(*it, out[i])) return false;
+            const JsonValue* it = j.Find(names[i]);
+            if (!it || !ToFloat(*it, out[i])) return false;
         }
         return true;
     }
@@ -131,7 +146,7 @@ void ValueReader::SetSubject(std::string_view object, std::string_view field, st
 
 void ValueReader::Error(std::string message) { report_.Add(object_, field_, std::move(message), pointer_); }
 
-bool ValueReader::Wrong(const Json& j, std::string_view expected) {
+bool ValueReader::Wrong(const JsonValue& j, std::string_view expected) {
     Error("expected " + std::string(expected) + ", got " + Describe(j));
     return false;
 }
@@ -153,11 +168,11 @@ ValueReader::Mark ValueReader::EnterIndex(size_t index) {
     return m;
 }
 
-bool ValueReader::ReadFields(const Json& fields, const TypeInfo& type, const Instance& inst) {
-    if (!fields.is_object()) return Wrong(fields, "an object of " + type.name + " fields");
+bool ValueReader::ReadFields(const JsonValue& fields, const TypeInfo& type, const Instance& inst) {
+    if (!fields.isObject()) return Wrong(fields, "an object of " + type.name + " fields");
     bool ok = true;
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const std::string& key = it.key();
+    for (const JsonMember& member : fields.members()) {
+        const std::string& key = member.key;
         const TypeInfo* declaring = nullptr;
         const FieldInfo* field = nullptr;
         for (const TypeInfo* t = &type; t && !field; t = t->base)
@@ -177,7 +192,7 @@ bool ValueReader::ReadFields(const Json& fields, const TypeInfo& type, const Ins
             if (!inst.empty() && !dst) {
                 Error("cannot be set on this object (not a " + declaring->name + ")");
                 ok = false;
-            } else if (!Read(it.value(), *field->desc, dst)) {
+            } else if (!Read(member.value, *field->desc, dst)) {
                 ok = false;
             }
         }
@@ -186,11 +201,11 @@ bool ValueReader::ReadFields(const Json& fields, const TypeInfo& type, const Ins
     return ok;
 }
 
-bool ValueReader::Read(const Json& j, const ValueDesc& d, void* dst) {
+bool ValueReader::Read(const JsonValue& j, const ValueDesc& d, void* dst) {
     switch (d.kind) {
     case ValueKind::Bool:
-        if (!j.is_boolean()) return Wrong(j, "true or false");
-        if (dst) At<bool>(dst) = j.get<bool>();
+        if (!j.isBool()) return Wrong(j, "true or false");
+        if (dst) At<bool>(dst) = j.boolValue();
         return true;
     case ValueKind::Int32: {
         int64_t v = 0;
@@ -202,9 +217,9 @@ bool ValueReader::Read(const Json& j, const ValueDesc& d, void* dst) {
     case ValueKind::UInt32: {
         int64_t v = 0;
         bool ok = ToInteger(j, 0, std::numeric_limits<uint32_t>::max(), v);
-        if (!ok && j.is_string()) {
+        if (!ok && j.isString()) {
             // Hex words ("0x1A2B3C4D") read better for identities.
-            const std::string& s = j.get_ref<const std::string&>();
+            const std::string& s = j.stringValue();
             if (s.size() > 2 && s.size() <= 10 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
                 char* end = nullptr;
                 unsigned long long x = std::strtoull(s.c_str() + 2, &end, 16);
@@ -222,19 +237,19 @@ bool ValueReader::Read(const Json& j, const ValueDesc& d, void* dst) {
         return true;
     }
     case ValueKind::String:
-        if (!j.is_string()) return Wrong(j, "a string");
-        if (dst) At<std::string>(dst) = j.get<std::string>();
+        if (!j.isString()) return Wrong(j, "a string");
+        if (dst) At<std::string>(dst) = j.stringValue();
         return true;
     case ValueKind::Char:
-        if (!j.is_string() || j.get_ref<const std::string&>().size() != 1) return Wrong(j, "a string of one character");
-        if (dst) At<char>(dst) = j.get_ref<const std::string&>()[0];
+        if (!j.isString() || j.stringValue().size() != 1) return Wrong(j, "a string of one character");
+        if (dst) At<char>(dst) = j.stringValue()[0];
         return true;
     case ValueKind::Enum: {
         int64_t number = 0;
-        const bool isNumber = j.is_number() && ToInteger(j, std::numeric_limits<int32_t>::min(),
-                                                         std::numeric_limits<int32_t>::max(), number);
+        const bool isNumber = j.isNumber() && ToInteger(j, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max(), number);
         for (const EnumEntry& e : d.enumEntries)
-            if ((j.is_string() && j.get_ref<const std::string&>() == e.name) || (isNumber && number == e.value)) {
+            if ((j.isString() && j.stringValue() == e.name) || (isNumber && number == e.value)) {
                 if (dst) d.setEnum(dst, e.value);
                 return true;
             }
@@ -256,14 +271,14 @@ bool ValueReader::Read(const Json& j, const ValueDesc& d, void* dst) {
     }
     case ValueKind::Vector3Int: {
         int64_t v[3] = {};
-        bool ok = j.is_array() && j.size() == 3;
+        bool ok = j.isArray() && j.size() == 3;
         for (size_t i = 0; ok && i < 3; ++i)
             ok = ToInteger(j[i], std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v[i]);
-        if (!ok && j.is_object() && j.size() == 3) {
+        if (!ok && j.isObject() && j.size() == 3) {
             ok = true;
             for (size_t i = 0; ok && i < 3; ++i) {
-                auto it = j.find(kXYZ[i]);
-                ok = it != j.end() &&
+                const JsonValue* it = j.Find(kXYZ[i]);
+                ok = it != nullptr &&
                      ToInteger(*it, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v[i]);
             }
         }
@@ -274,11 +289,11 @@ bool ValueReader::Read(const Json& j, const ValueDesc& d, void* dst) {
     case ValueKind::Quaternion: {
         float e[3];
         float q[4];
-        if (j.is_array() && Floats(j, kXYZ, e)) {
+        if (j.isArray() && Floats(j, kXYZ, e)) {
             if (dst) At<Quaternion>(dst) = Quaternion::Euler(e[0], e[1], e[2]);
             return true;
         }
-        if (j.is_object() && Floats(j, kXYZW, q)) {
+        if (j.isObject() && Floats(j, kXYZW, q)) {
             float len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
             if (!(len > 1e-6f) || !std::isfinite(len)) {
                 Error("a rotation {x, y, z, w} needs a length above zero");
@@ -294,13 +309,13 @@ bool ValueReader::Read(const Json& j, const ValueDesc& d, void* dst) {
     case ValueKind::Color: {
         Color c;
         bool ok = false;
-        if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        if (j.isArray() && (j.size() == 3 || j.size() == 4)) {
             float f[4] = {0, 0, 0, 1};
             ok = true;
             for (size_t i = 0; ok && i < j.size(); ++i) ok = ToFloat(j[i], f[i]);
             c = {f[0], f[1], f[2], f[3]};
-        } else if (j.is_string()) {
-            if (auto parsed = Color::Parse(j.get_ref<const std::string&>())) c = *parsed, ok = true;
+        } else if (j.isString()) {
+            if (auto parsed = Color::Parse(j.stringValue())) c = *parsed, ok = true;
         }
         if (!ok) return Wrong(j, "a colour as [r, g, b, a] or \"#RRGGBB\"");
         if (dst) At<Color>(dst) = c;
@@ -313,22 +328,23 @@ bool ValueReader::Read(const Json& j, const ValueDesc& d, void* dst) {
         return true;
     }
     case ValueKind::Curve: {
-        if (!j.is_array()) return Wrong(j, "a curve as a list of keys [time, value, inTangent, outTangent]");
+        if (!j.isArray()) return Wrong(j, "a curve as a list of keys [time, value, inTangent, outTangent]");
         AnimationCurve curve;
         bool ok = true;
         for (size_t i = 0; i < j.size(); ++i) {
-            const Json& k = j[i];
+            const JsonValue& k = j[i];
             float f[4] = {0, 0, 0, 0};
             bool keyOk = false;
-            if (k.is_array() && (k.size() == 2 || k.size() == 4)) {
+            if (k.isArray() && (k.size() == 2 || k.size() == 4)) {
                 keyOk = true;
                 for (size_t n = 0; keyOk && n < k.size(); ++n) keyOk = ToFloat(k[n], f[n]);
-            } else if (k.is_object()) {
-                keyOk = k.contains("time") && k.contains("value");
-                for (auto it = k.begin(); keyOk && it != k.end(); ++it) {
+            } else if (k.isObject()) {
+                keyOk = k.Contains("time") && k.Contains("value");
+                for (const JsonMember& member : k.members()) {
+                    if (!keyOk) break;
                     size_t n = 0;
-                    while (n < 4 && it.key() != kKey[n]) ++n;
-                    keyOk = n < 4 && ToFloat(it.value(), f[n]);
+                    while (n < 4 && member.key != kKey[n]) ++n;
+                    keyOk = n < 4 && ToFloat(member.value, f[n]);
                 }
             }
             Mark m = EnterIndex(i);
@@ -345,7 +361,7 @@ bool ValueReader::Read(const Json& j, const ValueDesc& d, void* dst) {
         return ok;
     }
     case ValueKind::Array: {
-        if (!j.is_array()) return Wrong(j, d.typeName);
+        if (!j.isArray()) return Wrong(j, d.typeName);
         if (d.fixedCount && j.size() != d.fixedCount) {
             Error("expected exactly " + std::to_string(d.fixedCount) + " values (" + d.typeName + "), got " +
                   std::to_string(j.size()));
@@ -361,7 +377,7 @@ bool ValueReader::Read(const Json& j, const ValueDesc& d, void* dst) {
         return ok;
     }
     case ValueKind::Optional:
-        if (j.is_null()) {
+        if (j.isNull()) {
             if (dst) d.resize(dst, 0);
             return true;
         }
@@ -409,13 +425,13 @@ Object* ValueReader::PickObject(std::string_view id, bool wantsGameObject,
     return nullptr;
 }
 
-bool ValueReader::ReadObjectRef(const Json& j, const ValueDesc& d, void* dst) {
-    if (j.is_null()) {
+bool ValueReader::ReadObjectRef(const JsonValue& j, const ValueDesc& d, void* dst) {
+    if (j.isNull()) {
         if (dst) d.setObject(dst, nullptr);
         return true;
     }
-    if (!j.is_string()) return Wrong(j, "an object id (" + d.typeName + ") or null");
-    const std::string& id = j.get_ref<const std::string&>();
+    if (!j.isString()) return Wrong(j, "an object id (" + d.typeName + ") or null");
+    const std::string& id = j.stringValue();
     std::string wanted = d.typeName.size() > 5 ? d.typeName.substr(4, d.typeName.size() - 5) : d.typeName;
     if (!CheckObject(id, d.wantsGameObject, d.objectType, wanted)) return false;
     if (!building_) return true;
@@ -428,14 +444,14 @@ bool ValueReader::ReadObjectRef(const Json& j, const ValueDesc& d, void* dst) {
     return true;
 }
 
-bool ValueReader::ReadAssetRef(const Json& j, const ValueDesc& d, void* dst) {
-    if (j.is_null()) {
+bool ValueReader::ReadAssetRef(const JsonValue& j, const ValueDesc& d, void* dst) {
+    if (j.isNull()) {
         if (dst) d.setAsset(dst, nullptr);
         return true;
     }
-    if (!j.is_string()) return Wrong(j, "an asset path (" + d.typeName + ") or null");
+    if (!j.isString()) return Wrong(j, "an asset path (" + d.typeName + ") or null");
     std::string problem;
-    const Asset* a = db_ ? db_->Resolve(j.get_ref<const std::string&>(), problem) : nullptr;
+    const Asset* a = db_ ? db_->Resolve(j.stringValue(), problem) : nullptr;
     if (!a) {
         Error(db_ ? problem : "assets cannot be loaded here");
         return false;
@@ -450,14 +466,14 @@ bool ValueReader::ReadAssetRef(const Json& j, const ValueDesc& d, void* dst) {
     return true;
 }
 
-bool ValueReader::ReadTemplateRef(const Json& j, const ValueDesc& d, void* dst) {
-    if (j.is_null()) {
+bool ValueReader::ReadTemplateRef(const JsonValue& j, const ValueDesc& d, void* dst) {
+    if (j.isNull()) {
         if (dst) d.setTemplate(dst, nullptr);
         return true;
     }
-    if (!j.is_string()) return Wrong(j, "a template path or null");
+    if (!j.isString()) return Wrong(j, "a template path or null");
     std::string problem;
-    std::shared_ptr<const Template> t = db_ ? db_->ResolveTemplate(j.get_ref<const std::string&>(), problem) : nullptr;
+    std::shared_ptr<const Template> t = db_ ? db_->ResolveTemplate(j.stringValue(), problem) : nullptr;
     if (!t) {
         Error(db_ ? problem : "templates cannot be loaded here");
         return false;
@@ -510,8 +526,8 @@ bool ValueReader::ResolveCall(const ObjectSlot& slot, std::string_view component
     return false;
 }
 
-bool ValueReader::ReadEvent(const Json& j, const ValueDesc& d, void* dst) {
-    if (!j.is_array()) return Wrong(j, "a list of calls {\"target\", \"method\", \"argument\"}");
+bool ValueReader::ReadEvent(const JsonValue& j, const ValueDesc& d, void* dst) {
+    if (!j.isArray()) return Wrong(j, "a list of calls {\"target\", \"method\", \"argument\"}");
     if (!scope_) {
         Error("a data asset cannot wire calls to scene objects");
         return false;
@@ -532,34 +548,34 @@ bool ValueReader::ReadEvent(const Json& j, const ValueDesc& d, void* dst) {
     return ok;
 }
 
-bool ValueReader::ReadCall(const Json& j, AuthoredCall* out) {
-    if (!j.is_object()) return Wrong(j, "a call {\"target\", \"method\", \"argument\"}");
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "argument") {
-            Mark m = Enter(it.key());
+bool ValueReader::ReadCall(const JsonValue& j, AuthoredCall* out) {
+    if (!j.isObject()) return Wrong(j, "a call {\"target\", \"method\", \"argument\"}");
+    for (const JsonMember& member : j.members())
+        if (member.key != "target" && member.key != "component" && member.key != "method" && member.key != "argument") {
+            Mark m = Enter(member.key);
             Error("unknown key in a call (use target, component, method, argument)");
             Leave(m);
             return false;
         }
-    auto target = j.find("target");
-    auto method = j.find("method");
-    auto component = j.find("component");
-    auto argument = j.find("argument");
-    if (target == j.end() || !target->is_string()) {
+    const JsonValue* target = j.Find("target");
+    const JsonValue* method = j.Find("method");
+    const JsonValue* component = j.Find("component");
+    const JsonValue* argument = j.Find("argument");
+    if (!target || !target->isString()) {
         Error("a call needs \"target\": the id of an object of this file");
         return false;
     }
-    if (method == j.end() || !method->is_string()) {
+    if (!method || !method->isString()) {
         Error("a call needs \"method\": the name of a method callable from content");
         return false;
     }
-    if (component != j.end() && !component->is_string()) {
+    if (component != nullptr && !component->isString()) {
         Mark m = Enter("component");
         Wrong(*component, "a component type name");
         Leave(m);
         return false;
     }
-    const std::string& id = target->get_ref<const std::string&>();
+    const std::string& id = target->stringValue();
     const ObjectSlot* slot = scope_->FindSlot(id);
     if (!slot) {
         Mark m = Enter("target");
@@ -569,8 +585,8 @@ bool ValueReader::ReadCall(const Json& j, AuthoredCall* out) {
     }
     CallTarget resolved;
     std::string problem;
-    if (!ResolveCall(*slot, component == j.end() ? std::string_view() : component->get_ref<const std::string&>(),
-                     method->get_ref<const std::string&>(), resolved, problem)) {
+    if (!ResolveCall(*slot, !component ? std::string_view() : component->stringValue(), method->stringValue(), resolved,
+                     problem)) {
         if (slot->incomplete) return false; // the method may be on the component already reported
         Mark m = Enter("method");
         Error(problem);
@@ -580,7 +596,7 @@ bool ValueReader::ReadCall(const Json& j, AuthoredCall* out) {
 
     CallArgument arg;
     arg.kind = resolved.method->argument;
-    const bool has = argument != j.end() && !argument->is_null();
+    const bool has = argument != nullptr && !argument->isNull();
     Mark m = Enter("argument");
     bool ok = true;
     switch (arg.kind) {
@@ -588,9 +604,9 @@ bool ValueReader::ReadCall(const Json& j, AuthoredCall* out) {
         if (has) ok = Wrong(*argument, "no argument (" + resolved.method->name + " takes none)");
         break;
     case CallArgument::Kind::Bool:
-        if (!has || !argument->is_boolean())
+        if (!has || !argument->isBool())
             ok = has ? Wrong(*argument, "true or false") : (Error("missing: the method takes a bool"), false);
-        else arg.b = argument->get<bool>();
+        else arg.b = argument->boolValue();
         break;
     case CallArgument::Kind::Int: {
         int64_t v = 0;
@@ -604,22 +620,22 @@ bool ValueReader::ReadCall(const Json& j, AuthoredCall* out) {
             ok = has ? Wrong(*argument, "a number (float)") : (Error("missing: the method takes a float"), false);
         break;
     case CallArgument::Kind::String:
-        if (!has || !argument->is_string())
+        if (!has || !argument->isString())
             ok = has ? Wrong(*argument, "a string") : (Error("missing: the method takes a string"), false);
-        else arg.s = argument->get<std::string>();
+        else arg.s = argument->stringValue();
         break;
     case CallArgument::Kind::Object:
         if (!has) break; // null: the method gets no object
-        if (!argument->is_string()) {
+        if (!argument->isString()) {
             ok = Wrong(*argument, "an object id or null");
             break;
         }
-        ok = CheckObject(argument->get_ref<const std::string&>(), false, resolved.method->argumentType,
+        ok = CheckObject(argument->stringValue(), false, resolved.method->argumentType,
                          resolved.method->argumentType ? resolved.method->argumentType()->name : "object");
         if (ok && building_) {
-            Object* o = PickObject(argument->get_ref<const std::string&>(), false, resolved.method->acceptsObject);
+            Object* o = PickObject(argument->stringValue(), false, resolved.method->acceptsObject);
             if (!o) {
-                Error("object \"" + argument->get<std::string>() + "\" does not fit " + resolved.method->name);
+                Error("object \"" + argument->stringValue() + "\" does not fit " + resolved.method->name);
                 ok = false;
             }
             arg.object = o;
@@ -652,33 +668,33 @@ bool ValueReader::ReadCall(const Json& j, AuthoredCall* out) {
 
 // ---- writing ----------------------------------------------------------------------------------
 
-Json ValueWriter::Reference(const Object* o) const {
+JsonValue ValueWriter::Reference(const Object* o) const {
     if (!o || o->IsDestroyed()) return nullptr;
     const GameObject* go = dynamic_cast<const GameObject*>(o);
     if (!go) {
         if (auto* c = dynamic_cast<const Component*>(o)) go = c->gameObject();
     }
     if (!go) return nullptr;
-    return objectName ? objectName(go) : Json(go->path());
+    return objectName ? objectName(go) : JsonValue(go->path());
 }
 
-Json ValueWriter::WriteFields(const TypeInfo& type, const Instance& inst) const {
-    Json out = Json::object();
+JsonValue ValueWriter::WriteFields(const TypeInfo& type, const Instance& inst) const {
+    JsonValue out = JsonValue::Object();
     std::vector<std::pair<const TypeInfo*, const FieldInfo*>> fields;
     type.AllFields(fields);
     for (auto& [declaring, field] : fields) {
         void* self = inst.As(declaring);
         if (!self) continue;
-        out[field->name] = Write(*field->desc, field->addressConst(self));
+        out.Set(field->name, Write(*field->desc, field->addressConst(self)));
     }
     return out;
 }
 
-Json ValueWriter::Write(const ValueDesc& d, const void* src) const {
+JsonValue ValueWriter::Write(const ValueDesc& d, const void* src) const {
     switch (d.kind) {
     case ValueKind::Bool: return *static_cast<const bool*>(src);
     case ValueKind::Int32: return *static_cast<const int32_t*>(src);
-    case ValueKind::UInt32: return *static_cast<const uint32_t*>(src);
+    case ValueKind::UInt32: return static_cast<std::uint64_t>(*static_cast<const uint32_t*>(src));
     case ValueKind::Float: return FloatJson(*static_cast<const float*>(src));
     case ValueKind::String: return *static_cast<const std::string*>(src);
     case ValueKind::Char: return std::string(1, *static_cast<const char*>(src));
@@ -690,50 +706,50 @@ Json ValueWriter::Write(const ValueDesc& d, const void* src) const {
     }
     case ValueKind::Vector2: {
         auto v = *static_cast<const Vector2*>(src);
-        return Json::array({FloatJson(v.x), FloatJson(v.y)});
+        return JsonValue::Array({FloatJson(v.x), FloatJson(v.y)});
     }
     case ValueKind::Vector3: {
         auto v = *static_cast<const Vector3*>(src);
-        return Json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)});
+        return JsonValue::Array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)});
     }
     case ValueKind::Vector3Int: {
         auto v = *static_cast<const Vector3Int*>(src);
-        return Json::array({v.x, v.y, v.z});
+        return JsonValue::Array({JsonValue(v.x), JsonValue(v.y), JsonValue(v.z)});
     }
     case ValueKind::Quaternion: {
         // As the rotation itself rather than Euler angles, which would not read back exactly.
         auto q = *static_cast<const Quaternion*>(src);
-        Json o = Json::object();
-        o["x"] = FloatJson(q.x);
-        o["y"] = FloatJson(q.y);
-        o["z"] = FloatJson(q.z);
-        o["w"] = FloatJson(q.w);
+        JsonValue o = JsonValue::Object();
+        o.Set("x", FloatJson(q.x));
+        o.Set("y", FloatJson(q.y));
+        o.Set("z", FloatJson(q.z));
+        o.Set("w", FloatJson(q.w));
         return o;
     }
     case ValueKind::Color: {
         auto c = *static_cast<const Color*>(src);
-        return Json::array({FloatJson(c.r), FloatJson(c.g), FloatJson(c.b), FloatJson(c.a)});
+        return JsonValue::Array({FloatJson(c.r), FloatJson(c.g), FloatJson(c.b), FloatJson(c.a)});
     }
     case ValueKind::Rect: {
         auto r = *static_cast<const Rect*>(src);
-        Json o = Json::object();
-        o["x"] = FloatJson(r.x);
-        o["y"] = FloatJson(r.y);
-        o["width"] = FloatJson(r.width);
-        o["height"] = FloatJson(r.height);
+        JsonValue o = JsonValue::Object();
+        o.Set("x", FloatJson(r.x));
+        o.Set("y", FloatJson(r.y));
+        o.Set("width", FloatJson(r.width));
+        o.Set("height", FloatJson(r.height));
         return o;
     }
     case ValueKind::Curve: {
-        Json keys = Json::array();
+        JsonValue keys = JsonValue::Array();
         for (const Keyframe& k : static_cast<const AnimationCurve*>(src)->keys())
-            keys.push_back(
-                Json::array({FloatJson(k.time), FloatJson(k.value), FloatJson(k.inTangent), FloatJson(k.outTangent)}));
+            keys.Append(JsonValue::Array(
+                {FloatJson(k.time), FloatJson(k.value), FloatJson(k.inTangent), FloatJson(k.outTangent)}));
         return keys;
     }
     case ValueKind::Array: {
-        Json list = Json::array();
+        JsonValue list = JsonValue::Array();
         size_t n = d.count(src);
-        for (size_t i = 0; i < n; ++i) list.push_back(Write(*d.element, d.atConst(src, i)));
+        for (size_t i = 0; i < n; ++i) list.Append(Write(*d.element, d.atConst(src, i)));
         return list;
     }
     case ValueKind::Optional:
@@ -747,34 +763,34 @@ Json ValueWriter::Write(const ValueDesc& d, const void* src) const {
     case ValueKind::ObjectRef: return Reference(d.getObject(src));
     case ValueKind::AssetRef: {
         const Asset* a = d.getAsset(src);
-        return a ? Json(a->assetPath()) : Json(nullptr);
+        return a ? JsonValue(a->assetPath()) : JsonValue();
     }
     case ValueKind::TemplateRef: {
         const Template* t = d.getTemplate(src);
-        return t ? Json(t->name()) : Json(nullptr);
+        return t ? JsonValue(t->name()) : JsonValue();
     }
     case ValueKind::Event: {
-        Json list = Json::array();
+        JsonValue list = JsonValue::Array();
         const AuthoredCalls* calls = d.calls(const_cast<void*>(src));
         for (const AuthoredCall& call : calls->calls) {
-            Json c = Json::object();
+            JsonValue c = JsonValue::Object();
             Object* target = call.target.get();
-            c["target"] = Reference(target);
+            c.Set("target", Reference(target));
             if (auto* comp = dynamic_cast<const Component*>(target)) {
                 const TypeInfo* t = dynamic_cast<const Transform*>(comp) ? TypeOf<Transform>()
                                                                          : TypeRegistry::Get().TypeOfInstance(*comp);
-                if (t) c["component"] = t->name;
+                if (t) c.Set("component", t->name);
             }
-            c["method"] = call.method ? call.method->name : std::string();
+            c.Set("method", call.method ? call.method->name : std::string());
             switch (call.argument.kind) {
             case CallArgument::Kind::None: break;
-            case CallArgument::Kind::Bool: c["argument"] = call.argument.b; break;
-            case CallArgument::Kind::Int: c["argument"] = call.argument.i; break;
-            case CallArgument::Kind::Float: c["argument"] = FloatJson(call.argument.f); break;
-            case CallArgument::Kind::String: c["argument"] = call.argument.s; break;
-            case CallArgument::Kind::Object: c["argument"] = Reference(call.argument.object.get()); break;
+            case CallArgument::Kind::Bool: c.Set("argument", call.argument.b); break;
+            case CallArgument::Kind::Int: c.Set("argument", call.argument.i); break;
+            case CallArgument::Kind::Float: c.Set("argument", FloatJson(call.argument.f)); break;
+            case CallArgument::Kind::String: c.Set("argument", call.argument.s); break;
+            case CallArgument::Kind::Object: c.Set("argument", Reference(call.argument.object.get())); break;
             }
-            list.push_back(std::move(c));
+            list.Append(std::move(c));
         }
         return list;
     }

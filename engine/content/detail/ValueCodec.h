@@ -1,9 +1,9 @@
 #pragma once
 // Reading authored values from JSON into fields through their ValueDesc, and writing them back.
 #include "engine/content/AuthoredEvent.h"
+#include "engine/content/JsonValue.h"
 #include "engine/content/Reflect.h"
 #include "engine/content/detail/FileReport.h"
-#include "engine/content/detail/Json.h"
 
 #include <functional>
 #include <string>
@@ -61,8 +61,8 @@ public:
     void SetSubject(std::string_view object, std::string_view field, std::string_view pointer);
 
     // Reads a {"field": value} object into an instance of type (or checks it when inst is empty).
-    bool ReadFields(const Json& fields, const TypeInfo& type, const Instance& inst);
-    bool Read(const Json& j, const ValueDesc& d, void* dst);
+    bool ReadFields(const JsonValue& fields, const TypeInfo& type, const Instance& inst);
+    bool Read(const JsonValue& j, const ValueDesc& d, void* dst);
 
     // The method an authored call names on an object of the file.
     static bool ResolveCall(const ObjectSlot& slot, std::string_view component, std::string_view method,
@@ -72,12 +72,12 @@ public:
     size_t errorCount() const { return report_.count(); }
 
 private:
-    bool Wrong(const Json& j, std::string_view expected);
-    bool ReadObjectRef(const Json& j, const ValueDesc& d, void* dst);
-    bool ReadAssetRef(const Json& j, const ValueDesc& d, void* dst);
-    bool ReadTemplateRef(const Json& j, const ValueDesc& d, void* dst);
-    bool ReadEvent(const Json& j, const ValueDesc& d, void* dst);
-    bool ReadCall(const Json& j, AuthoredCall* out);
+    bool Wrong(const JsonValue& j, std::string_view expected);
+    bool ReadObjectRef(const JsonValue& j, const ValueDesc& d, void* dst);
+    bool ReadAssetRef(const JsonValue& j, const ValueDesc& d, void* dst);
+    bool ReadTemplateRef(const JsonValue& j, const ValueDesc& d, void* dst);
+    bool ReadEvent(const JsonValue& j, const ValueDesc& d, void* dst);
+    bool ReadCall(const JsonValue& j, AuthoredCall* out);
     // The object an id names, checked against a wanted class; at build time the live one.
     bool CheckObject(std::string_view id, bool wantsGameObject, const TypeInfo* (*type)(), std::string_view typeName);
     Object* PickObject(std::string_view id, bool wantsGameObject, const std::function<bool(Object*)>& accepts);
@@ -106,14 +106,14 @@ private:
 class ValueWriter {
 public:
     // How a reference to a scene object is written: its id in files, its path in dumps.
-    std::function<Json(const GameObject*)> objectName;
+    std::function<JsonValue(const GameObject*)> objectName;
 
-    Json Write(const ValueDesc& d, const void* src) const;
+    JsonValue Write(const ValueDesc& d, const void* src) const;
     // Every field of the instance's class, bases first.
-    Json WriteFields(const TypeInfo& type, const Instance& inst) const;
+    JsonValue WriteFields(const TypeInfo& type, const Instance& inst) const;
 
 private:
-    Json Reference(const Object* o) const;
+    JsonValue Reference(const Object* o) const;
 };
 
 } // namespace engine::content::detail

@@ -38,6 +38,11 @@ const std::vector<ErrorCase>& Cases() {
          R"(scenes/test.json: thing.Everything._mode: expected one of Idle, Patrol, Alert (or its number), got 3)"},
         {"int out of range", {}, R"([{"type": "Everything", "fields": {"_count": 3000000000}}])",
          R"(scenes/test.json: thing.Everything._count: expected a whole number (int), got 3000000000)"},
+        // A wrong number is shown as its value, however the file spells it.
+        {"fraction for an int", {}, R"([{"type": "Everything", "fields": {"_count": 2.50}}])",
+         R"(scenes/test.json: thing.Everything._count: expected a whole number (int), got 2.5)"},
+        {"float beyond float's range", {}, R"([{"type": "Door", "fields": {"_speed": 1E39}}])",
+         R"(scenes/test.json: thing.Door._speed: expected a number (float), got 1e+39)"},
         {"fixed array of the wrong length", {}, R"([{"type": "Everything", "fields": {"_triple": [1, 2]}}])",
          R"(scenes/test.json: thing.Everything._triple: expected exactly 3 values (array of 3 int), got 2)"},
         {"two keys at one time", {}, R"([{"type": "Everything", "fields": {"_curve": [[0, 1], [0, 2]]}}])",

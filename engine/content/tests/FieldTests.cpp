@@ -4,7 +4,10 @@
 #include "engine/content/FileTemplate.h"
 #include "engine/content/tests/ContentFixture.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 using namespace engine;
 using namespace engine::content;
@@ -96,6 +99,40 @@ TEST_F(FieldTest, ObjectsTakeHierarchyActivationTagLayerAndPoseFromTheFile) {
     EXPECT_EQ(crate->transform()->localPosition(), (Vector3{5, 0, 0}));
     ASSERT_EQ(crate->transform()->childCount(), 1);
     EXPECT_EQ(crate->transform()->GetChild(0)->gameObject()->name(), "Lid");
+}
+
+// A float field gets the float nearest to the number as written, so every dumped float reads back.
+TEST_F(FieldTest, FloatFieldsReadTheNearestFloatToTheirText) {
+    struct Case {
+        const char* text;
+        float expected;
+    };
+    const Case cases[] = {
+        {"3.4028235e+38", std::numeric_limits<float>::max()}, // as the largest float dumps
+        {"1e-45", std::numeric_limits<float>::denorm_min()},
+        {"-0.0", -0.0f},
+        {"16777217", 16777216.0f},
+        // Through a double this would tie and round down to 1.
+        {"1.00000005960464477550", 1.00000011920928955078125f},
+    };
+    std::string objects;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        if (i > 0) objects += ", ";
+        objects.append(R"({"id": "f)").append(std::to_string(i));
+        objects.append(R"(", "components": [{"type": "Everything", "fields": {"_speed": )").append(cases[i].text);
+        objects.append("}}]}");
+    }
+    TempContent c;
+    c.Write("scenes.json", R"({"scenes": [{"name": "Test", "file": "scenes/test"}]})");
+    c.Write("scenes/test.json", std::string(R"({"objects": [)") + objects + "]}");
+    AssetDatabase db(c.dir());
+    ASSERT_TRUE(LoadScene(db));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        Everything* e = FindComponent<Everything>(std::string("f") + std::to_string(i));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(e->_speed), std::bit_cast<std::uint32_t>(cases[i].expected));
+    }
 }
 
 // The same values spelled the other ways files may write them.

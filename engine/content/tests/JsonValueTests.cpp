@@ -185,4 +185,104 @@ TEST(JsonValueTest, WrongKindsReadAsNothing) {
     EXPECT_NE(MustParse(R"({"a": 1, "b": 2})"), MustParse(R"({"b": 2, "a": 1})"));
 }
 
+TEST(JsonValueTest, FloatsAndNumbersAreWrittenShortestAndReadBackExactly) {
+    struct FloatCase {
+        float value;
+        const char* dump;
+    };
+    const FloatCase floats[] = {
+        {0.1f, "0.1"},
+        {2.0f, "2.0"},
+        {-0.0f, "-0.0"},
+        {0.0001f, "0.0001"},
+        {1e-5f, "1e-05"},
+        {1e14f, "100000000000000.0"},
+        {1e20f, "1e+20"},
+        {-1234.5f, "-1234.5"},
+        {std::numeric_limits<float>::max(), "3.4028235e+38"},
+        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+        {std::numeric_limits<float>::infinity(), "null"},
+        {std::numeric_limits<float>::quiet_NaN(), "null"},
+    };
+    for (const FloatCase& c : floats) {
+        SCOPED_TRACE(c.dump);
+        const JsonValue v = JsonValue::FromFloat(c.value);
+        EXPECT_EQ(v.Dump(), c.dump);
+        if (!std::isfinite(c.value)) continue;
+        const std::optional<float> back = MustParse(v.Dump()).ToFloat();
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*back), std::bit_cast<std::uint32_t>(c.value));
+    }
+    struct DoubleCase {
+        double value;
+        const char* text;
+    };
+    const DoubleCase doubles[] = {
+        {2.5, "2.5"},
+        {5e9, "5000000000.0"},
+        {1e-7, "1e-07"},
+        {-0.001, "-0.001"},
+        {1.5e300, "1.5e+300"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {std::numeric_limits<double>::infinity(), "null"},
+    };
+    for (const DoubleCase& c : doubles) EXPECT_EQ(JsonValue::NumberText(c.value), c.text);
+}
+
+TEST(JsonValueTest, ParsedValuesKnowWhereTheyStart) {
+    const std::string text = "{\"a\": [1, -2.5e3,\n  true],\n \"s\\\"\": \"x\\\"y\", \"o\": {}, \"n\": null}";
+    const JsonValue doc = MustParse(text);
+    struct Case {
+        const JsonValue* value;
+        int line, column;
+    };
+    const JsonValue& list = *doc.Find("a");
+    const Case cases[] = {
+        {&doc, 1, 1},     {&list, 1, 7},           {&list[0], 1, 8},       {&list[1], 1, 11},
+        {&list[2], 2, 3}, {doc.Find("s\""), 3, 9}, {doc.Find("o"), 3, 22}, {doc.Find("n"), 3, 31},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.value, nullptr);
+        SCOPED_TRACE(c.value->Dump());
+        const engine::content::JsonPosition p = JsonValue::PositionIn(text, c.value->offset());
+        EXPECT_EQ(p.line, c.line);
+        EXPECT_EQ(p.column, c.column);
+    }
+    EXPECT_EQ(JsonValue::Array({1, 2}).offset(), 0u);
+    EXPECT_EQ(JsonValue::PositionIn("ab", 99).column, 3); // past the end: just after the last byte
+}
+
+// Each broken sequence becomes one U+FFFD (EF BF BD), so a dump always parses again.
+TEST(JsonValueTest, BrokenUtf8IsWrittenAsReplacementCharacters) {
+    struct Case {
+        const char* text;
+        const char* dump;
+    };
+    const Case cases[] = {
+        {"plain é ✓ 𝄞", "plain é ✓ 𝄞"},
+        {"a\xff"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"\xC3", "\xEF\xBF\xBD"}, // cut off at the end
+        {"\xE2\x82"
+         "x",
+         "\xEF\xBF\xBD"
+         "x"}, // cut off inside: the next byte stays
+        {"\xE2\x82\xC3\xA9",
+         "\xEF\xBF\xBD"
+         "é"},                                                    // the breaking byte starts a sequence
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // a surrogate is no character
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                 // nor is an overlong form
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dump);
+        JsonValue doc = JsonValue::Object();
+        doc.Set(c.text, c.text);
+        const std::string dumped = doc.Dump();
+        EXPECT_EQ(dumped, std::string("{\"") + c.dump + "\":\"" + c.dump + "\"}");
+        EXPECT_EQ(MustParse(dumped).members().size(), 1u);
+    }
+}
+
 } // namespace
