@@ -23,10 +23,6 @@ public:
         ref_ = candidate;
         return candidate != nullptr;
     }
-    // Gives the slot up when holder has it (a component leaving before its destruction).
-    void Release(const T* holder) {
-        if (ref_.get() == holder) ref_ = nullptr;
-    }
 
 private:
     static void Clear(void* self) { static_cast<InstanceSlot*>(self)->ref_ = nullptr; }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include "game/core/RunReset.h"
 
 #include "engine/platform/Log.h"
+#include "game/core/RunReset.h"
 #include "game/persistence/SaveSystem.h"
 
 namespace game {

@@ -55,10 +55,7 @@ TEST(RunResetTest, SlotHoldsTheFirstLiveClaimantUntilItIsDestroyed) {
     engine::Destroy(first->gameObject());
     EXPECT_EQ(slot.get(), nullptr); // absent from the Destroy call on
     EXPECT_TRUE(slot.Claim(second));
-    slot.Release(first);
     EXPECT_EQ(slot.get(), second);
-    slot.Release(second);
-    EXPECT_EQ(slot.get(), nullptr);
 }
 
 } // namespace
