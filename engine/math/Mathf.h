@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace engine {
@@ -15,6 +16,11 @@ struct Mathf {
 
     static float Clamp(float v, float min, float max) { return v < min ? min : (v > max ? max : v); }
     static int Clamp(int v, int min, int max) { return v < min ? min : (v > max ? max : v); }
+    // a + b held at the 32-bit limits instead of wrapping (money, stocks, counters).
+    static int32_t AddSaturated(int32_t a, int32_t b) {
+        const int64_t sum = int64_t{a} + int64_t{b};
+        return static_cast<int32_t>(sum < INT32_MIN ? INT32_MIN : (sum > INT32_MAX ? INT32_MAX : sum));
+    }
     static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 
     // t is clamped to [0, 1].

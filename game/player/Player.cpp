@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/math/Mathf.h"
 #include "engine/platform/Log.h"
 #include "game/core/RunReset.h"
 #include "game/persistence/SaveSystem.h"
@@ -78,7 +79,7 @@ void Player::SaveOutsideTutorial() {
 }
 
 void Player::AddMoney(int value) {
-    _money += value;
+    _money = engine::Mathf::AddSaturated(_money, value);
     MoneyChange.Invoke(_money);
     Save();
 }

@@ -47,7 +47,7 @@ public:
     // Writes the whole profile.
     void Save();
 
-    // Adds value (may be 0) to the money, raises MoneyChange, saves.
+    // Adds value (may be 0) to the money, held at the 32-bit limits, raises MoneyChange, saves.
     void AddMoney(int value) override;
     void AddAmmunition(const GrenadesData& grenadeType, int value) override;
     void AddAmmunition(const AIDPackData& AIDType, int value) override;

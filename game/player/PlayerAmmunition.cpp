@@ -1,5 +1,6 @@
 #include "game/player/PlayerAmmunition.h"
 
+#include "engine/math/Mathf.h"
 #include "engine/platform/Log.h"
 #include "game/shop/AIDPackData.h"
 #include "game/shop/GrenadesData.h"
@@ -25,7 +26,8 @@ bool TakeOne(SaveDictionary<Guid, std::int32_t>& map, const Guid& type, const ch
 
 void AddTo(SaveDictionary<Guid, std::int32_t>& map, const Guid& type, int value) {
     if (!map) map.emplace();
-    (*map)[type] += value;
+    std::int32_t& count = (*map)[type];
+    count = engine::Mathf::AddSaturated(count, value);
 }
 } // namespace
 

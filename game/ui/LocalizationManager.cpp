@@ -25,6 +25,12 @@ std::unordered_set<std::string, KeyHash, std::equal_to<>>& missingKeys() {
     return keys;
 }
 
+// The language whose missing texts were last reported, so a run says it once.
+std::string& reportedLanguage() {
+    static std::string language;
+    return language;
+}
+
 engine::Ref<LocalizationManager>& firstManager() {
     static engine::Ref<LocalizationManager> manager;
     return manager;
@@ -54,8 +60,11 @@ void LocalizationManager::SetRegion() {
     } else if (language == "ru") {
         column = LocalizationTable::RussianColumn;
         _currentFont = _forRussianFont;
+    } else if (reportedLanguage() != language) {
+        // Any other language reads English and leaves the font as it was.
+        reportedLanguage() = language;
+        engine::LogLine("no texts in language \"" + language + "\"; the game shows English");
     }
-    // Any other language reads English and leaves the font as it was.
 
     const std::optional<std::string> text = LoadLocalizationResource();
     if (!text) {
@@ -85,6 +94,7 @@ void LocalizationManager::Reset() {
     _localization.Clear();
     _currentFont.clear();
     missingKeys().clear();
+    reportedLanguage().clear();
     firstManager() = nullptr;
 }
 

@@ -2,6 +2,8 @@
 #include "engine/platform/Log.h"
 #include "game/player/tests/PlayerFixture.h"
 
+#include <limits>
+
 namespace game::test {
 namespace {
 
@@ -33,6 +35,36 @@ TEST_F(PlayerTest, AddingAmmunitionRaisesTheEventAndSaves) {
     player->AddAmmunition(*c.bandage, 1);
     EXPECT_EQ(ammunitionEvents, 2);
     EXPECT_EQ(Stored()->AmmunitionData.AIDsPacks, (SaveMap<Guid, std::int32_t>{{c.bandage->Guid(), 5}}));
+}
+
+// Counters stop at the 32-bit limits instead of wrapping round to a negative fortune or stock.
+TEST_F(PlayerTest, MoneyAndStocksStopAtTheLimits) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* name;
+        std::int32_t start, add, expected;
+    };
+    const Case cases[] = {
+        {"just below the top", kMax - 1, 1, kMax}, {"past the top", kMax - 1, 5, kMax},
+        {"at the top", kMax, kMax, kMax},          {"down from the top", kMax, -kMax, 0},
+        {"past the bottom", kMin + 5, -10, kMin}, // last: the next case could not undo it by negating
+    };
+    StartAfterTutorial(0);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        player->AddMoney(-player->Money());
+        player->AddMoney(k.start);
+        player->AddMoney(k.add);
+        EXPECT_EQ(player->Money(), k.expected);
+        EXPECT_EQ(Stored()->Money, k.expected);
+
+        const std::int32_t stock = player->PlayerAmmunition()->GrenadeCount();
+        player->AddAmmunition(*c.frag, -stock);
+        player->AddAmmunition(*c.frag, k.start);
+        player->AddAmmunition(*c.frag, k.add);
+        EXPECT_EQ(player->PlayerAmmunition()->GrenadeCount(), k.expected);
+    }
 }
 
 TEST_F(PlayerTest, AnotherTypeStartsItsOwnStockWithoutChangingTheTypeInUse) {

@@ -60,6 +60,25 @@ TEST(LocalizationManagerTest, LanguagePicksColumnAndFont) {
     }
 }
 
+// A language without texts shows English, and the run says so once, not once per manager.
+TEST(LocalizationManagerTest, LanguageWithoutTextsIsReportedOnce) {
+    struct Case {
+        const char* language;
+        size_t lines;
+    };
+    for (const Case c : {Case{"en", 0}, Case{"ru", 0}, Case{"de", 1}}) {
+        SCOPED_TRACE(c.language);
+        game::testing::TempContent content(kTable);
+        HeadlessWorld w;
+        engine::LogCapture log;
+        MakeManager(w, c.language);
+        MakeManager(w, c.language);
+        const std::string line = std::string("no texts in language \"") + c.language + "\"; the game shows English";
+        EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), line), static_cast<long>(c.lines));
+        EXPECT_EQ(LocalizationManager::GetText("Menu.Play"), c.language == std::string("ru") ? "Играть" : "Play");
+    }
+}
+
 TEST(LocalizationManagerTest, OtherLanguageLaterKeepsTheFontAndTheTable) {
     game::testing::TempContent content(kTable);
     HeadlessWorld w;
