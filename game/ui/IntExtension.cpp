@@ -17,13 +17,11 @@ const std::array<std::string, kCached>& NonAllocTexts() {
 }
 } // namespace
 
-const std::string& IntExtension::NonAllocString(int value) {
+std::string IntExtension::NonAllocString(int value) {
     if (value >= 0 && value < kCached) return NonAllocTexts()[static_cast<size_t>(value)];
-    static std::string madeOnTheSpot;
     char digits[16];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    madeOnTheSpot.assign(digits, result.ptr);
-    return madeOnTheSpot;
+    return std::string(digits, result.ptr);
 }
 
 } // namespace game

@@ -42,4 +42,14 @@ TEST(CountdownAllocationTest, CountdownTextAllocatesNothingPerTick) {
     EXPECT_EQ(widget->text, IntExtension::NonAllocString(static_cast<int>(timer.RemainingSeconds())));
 }
 
+// Counters beyond the cache (money) are made on the spot, still without the heap.
+TEST(CountdownAllocationTest, LargeNumbersAllocateNothingEither) {
+    engine::testing::AllocationScope scope;
+    for (int value : {501, 123456, -2147483647 - 1, 2147483647}) {
+        const std::string text = IntExtension::NonAllocString(value);
+        EXPECT_FALSE(text.empty());
+    }
+    EXPECT_EQ(scope.count(), 0u);
+}
+
 } // namespace

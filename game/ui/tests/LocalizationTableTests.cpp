@@ -77,18 +77,21 @@ TEST(FailedIDTest, EveryReasonHasItsKeyAndOthersHaveNone) {
 }
 
 TEST(IntExtensionTest, CachedUpToFiveHundredMadeOnTheSpotBeyond) {
-    const std::string& five = IntExtension::NonAllocString(500);
-    EXPECT_EQ(five, "500");
-    EXPECT_EQ(&IntExtension::NonAllocString(500), &five) << "the cached text, not a new one";
+    EXPECT_EQ(IntExtension::NonAllocString(500), "500");
     EXPECT_EQ(IntExtension::NonAllocString(0), "0");
     EXPECT_EQ(IntExtension::NonAllocString(42), "42");
-
-    const std::string& beyond = IntExtension::NonAllocString(501);
-    EXPECT_EQ(beyond, "501");
-    for (int cached : {0, 499, 500}) EXPECT_NE(&beyond, &IntExtension::NonAllocString(cached));
+    EXPECT_EQ(IntExtension::NonAllocString(501), "501");
     EXPECT_EQ(IntExtension::NonAllocString(-1), "-1");
     EXPECT_EQ(IntExtension::NonAllocString(-2147483647 - 1), "-2147483648");
     EXPECT_EQ(IntExtension::NonAllocString(123456), "123456");
+}
+
+// Two counters above 500 set in one frame (money and a stock) each show their own number.
+TEST(IntExtensionTest, TextsOfLargeNumbersKeepTheirOwnDigits) {
+    const auto& money = IntExtension::NonAllocString(1200);
+    const auto& stock = IntExtension::NonAllocString(9999);
+    EXPECT_EQ(money, "1200");
+    EXPECT_EQ(stock, "9999");
 }
 
 } // namespace
