@@ -55,7 +55,8 @@ SaveStream::Opener& CurrentOpener() {
 } // namespace
 
 std::unique_ptr<SaveStream> SaveStream::OpenFile(const std::string& path, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A new file only: a name already taken (by a stale file or a planted link) is never written through.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = std::strerror(errno);
         return nullptr;

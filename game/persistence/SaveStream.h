@@ -18,7 +18,8 @@ public:
     virtual bool Finish() = 0;
     virtual std::string Error() const = 0;
 
-    // Opens path for writing, truncating it; nullptr with error set when it cannot be created.
+    // Creates path for writing; nullptr with error set when it cannot be created or already exists
+    // (the real stream never opens an existing file or follows a link).
     using Opener = std::function<std::unique_ptr<SaveStream>(const std::string& path, std::string& error)>;
     // The real file stream.
     static std::unique_ptr<SaveStream> OpenFile(const std::string& path, std::string& error);

@@ -21,23 +21,31 @@ public:
     static bool Save(const std::string& fileName, const T& data) { return SaveAsync(fileName, data); }
 
     // Writes data synchronously; when it returns the file is complete and closed. A failed write
-    // leaves the previous file as it was and returns false (the reason is logged).
+    // leaves the previous file as it was and returns false (the reason is logged). Refused (false,
+    // logged) for a record larger than a save file may hold and for a name whose file exists but
+    // could not be read in this run.
     static bool SaveAsync(const std::string& fileName, const T& data) {
         if (!CheckName(fileName)) return false;
         std::vector<std::uint8_t> bytes = SaveCodec::Encode(data);
         return SaveFiles::WriteAtomically(GetFilePath(fileName), bytes);
     }
 
-    // The record, or empty when there is no file (a first start). A file that exists but cannot be
-    // read is set aside as NAME.sdf.corrupt, logged, and treated as missing.
+    // The record, or empty when there is no file (a first start). A file whose bytes are not a
+    // record is set aside as NAME.sdf.corrupt (or .corrupt.1, ...), logged, and treated as missing.
+    // A file that exists but cannot be read at all is logged and left alone, Load is empty, and
+    // saves under the name are refused for the rest of the run (ExistsButUnreadable says so).
     static std::optional<T> Load(const std::string& fileName) {
         if (!CheckName(fileName)) return std::nullopt;
         const std::string path = GetFilePath(fileName);
         std::vector<std::uint8_t> bytes;
         std::string error;
-        switch (SaveFiles::Read(path, bytes, error)) {
+        bool damaged = false;
+        switch (SaveFiles::Read(path, bytes, error, &damaged)) {
         case SaveFiles::ReadStatus::Missing: return std::nullopt;
-        case SaveFiles::ReadStatus::Failed: SaveFiles::SetAside(path, error); return std::nullopt;
+        case SaveFiles::ReadStatus::Failed:
+            if (damaged) SaveFiles::SetAside(path, error);
+            else SaveFiles::ReportUnreadable(path, error);
+            return std::nullopt;
         case SaveFiles::ReadStatus::Ok: break;
         }
         T record{};
@@ -53,6 +61,11 @@ public:
     static void DeleteSaveFile(const std::string& fileName) {
         if (!CheckName(fileName)) return;
         SaveFiles::Delete(GetFilePath(fileName));
+    }
+
+    // Whether a Load in this run found the file there but could not read it (saves are refused).
+    static bool ExistsButUnreadable(const std::string& fileName) {
+        return SaveFiles::IsValidName(fileName) && SaveFiles::IsUnreadable(GetFilePath(fileName));
     }
 
     // The data directory + "/" + fileName + ".sdf".
