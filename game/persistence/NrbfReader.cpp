@@ -49,8 +49,9 @@ bool IsClassRecord(std::uint8_t t) { return t >= 1 && t <= 5; }
 
 class Parser {
 public:
-    Parser(std::span<const std::uint8_t> bytes, const NrbfReader::ClassFilter& allow, Document& doc)
-        : in_(bytes), allow_(allow), doc_(doc) {
+    Parser(std::span<const std::uint8_t> bytes, const NrbfReader::ClassFilter& allow,
+           const NrbfReader::ShapeFilter& allowShape, Document& doc)
+        : in_(bytes), allow_(allow), allowShape_(allowShape), doc_(doc) {
         // Frames hold references into scratch_, so it must never reallocate.
         scratch_.reserve(NrbfReader::kMaxDepth + 1);
     }
@@ -343,7 +344,9 @@ private:
             ClassMetadata meta;
             meta.name = String("a class name");
             meta.canonicalName = CanonicalTypeName(meta.name);
-            if (!allow_(meta.canonicalName)) Fail(at, "class '" + meta.name + "' is not a save record type");
+            // An unknown name may still pass by its shape, which needs the members read first.
+            bool named = allow_(meta.canonicalName);
+            if (!named && !allowShape_) Fail(at, "class '" + meta.name + "' is not a save record type");
             std::int32_t count = Count("the member count");
             if (static_cast<std::size_t>(count) > Remaining())
                 Fail(pos_, "the member count (" + std::to_string(count) + ") exceeds the bytes left");
@@ -362,6 +365,8 @@ private:
                 meta.libraryId = I32("a class record");
                 UseLibrary(meta.libraryId, at);
             }
+            if (!named && !allowShape_(meta))
+                Fail(at, "class '" + meta.name + "' is not a save record type, nor shaped like one");
             doc_.metadata.push_back(std::move(meta));
             metadataIndex = static_cast<std::uint32_t>(doc_.metadata.size() - 1);
             metadataById_[id] = metadataIndex;
@@ -553,6 +558,7 @@ private:
 
     std::span<const std::uint8_t> in_;
     const NrbfReader::ClassFilter& allow_;
+    const NrbfReader::ShapeFilter& allowShape_; // may be empty
     Document& doc_;
     std::size_t pos_ = 0;
     int depth_ = 0;
@@ -570,9 +576,15 @@ private:
 
 bool NrbfReader::Read(std::span<const std::uint8_t> bytes, const ClassFilter& allowClass, Document& out,
                       ReadError& error) {
+    static const ShapeFilter kNoShapes;
+    return Read(bytes, allowClass, kNoShapes, out, error);
+}
+
+bool NrbfReader::Read(std::span<const std::uint8_t> bytes, const ClassFilter& allowClass, const ShapeFilter& allowShape,
+                      Document& out, ReadError& error) {
     out = Document{};
     try {
-        Parser(bytes, allowClass, out).Run();
+        Parser(bytes, allowClass, allowShape, out).Run();
         return true;
     } catch (const Failure& f) {
         error.offset = f.offset;

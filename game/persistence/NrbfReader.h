@@ -18,8 +18,8 @@ struct ReadError {
     std::string ToString() const;
 };
 
-// Reads a whole MS-NRBF stream into a Document. Bounded: it refuses class names the filter does
-// not know, counts and lengths larger than the remaining input, nesting deeper than kMaxDepth and
+// Reads a whole MS-NRBF stream into a Document. Bounded: it refuses classes the filters do not
+// know, counts and lengths larger than the remaining input, nesting deeper than kMaxDepth and
 // input larger than kMaxInputBytes, and never allocates more than a small multiple of the input.
 class NrbfReader {
 public:
@@ -28,9 +28,14 @@ public:
 
     // True when a class record of this canonical name (see CanonicalTypeName) may be built.
     using ClassFilter = std::function<bool(std::string_view canonicalName)>;
+    // Asked only for a class the ClassFilter refuses, once its member names and types are read: true
+    // when a class of that shape may be built whatever its name.
+    using ShapeFilter = std::function<bool(const ClassMetadata& meta)>;
 
     static bool Read(std::span<const std::uint8_t> bytes, const ClassFilter& allowClass, Document& out,
                      ReadError& error);
+    static bool Read(std::span<const std::uint8_t> bytes, const ClassFilter& allowClass, const ShapeFilter& allowShape,
+                     Document& out, ReadError& error);
 };
 
 } // namespace game::nrbf

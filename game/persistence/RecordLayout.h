@@ -22,7 +22,7 @@ template <class R, class M>
 RecordField(std::string_view, M R::*) -> RecordField<R, M>;
 
 // kClassName: class name inside the files; kRecordName: the record's own name (savetool's "type");
-// kFields: the members in written order.
+// kFields: the members in written order; kAnyClassName (optional): read by its members alone.
 template <class T>
 struct RecordLayout;
 
@@ -47,11 +47,14 @@ struct RecordLayout<Guid> {
                    RecordField{"m_Value2", &Guid::m_Value2}, RecordField{"m_Value3", &Guid::m_Value3}};
 };
 
-// The four math value types travel as plain class records with exactly these members.
+// The four math value types travel as plain class records with exactly these members. They are
+// written under these names but read under any class and library name other writers give them
+// (Vec3, Engine.Float3 ...), as long as the members and their primitive types are these.
 template <>
 struct RecordLayout<engine::Vector3> {
     static constexpr std::string_view kClassName = "Vector3";
     static constexpr std::string_view kRecordName = "Vector3";
+    static constexpr bool kAnyClassName = true;
     static constexpr auto kFields =
         std::tuple{RecordField{"x", &engine::Vector3::x}, RecordField{"y", &engine::Vector3::y},
                    RecordField{"z", &engine::Vector3::z}};
@@ -60,6 +63,7 @@ template <>
 struct RecordLayout<engine::Vector3Int> {
     static constexpr std::string_view kClassName = "Vector3Int";
     static constexpr std::string_view kRecordName = "Vector3Int";
+    static constexpr bool kAnyClassName = true;
     static constexpr auto kFields =
         std::tuple{RecordField{"x", &engine::Vector3Int::x}, RecordField{"y", &engine::Vector3Int::y},
                    RecordField{"z", &engine::Vector3Int::z}};
@@ -68,6 +72,7 @@ template <>
 struct RecordLayout<engine::Quaternion> {
     static constexpr std::string_view kClassName = "Quaternion";
     static constexpr std::string_view kRecordName = "Quaternion";
+    static constexpr bool kAnyClassName = true;
     static constexpr auto kFields =
         std::tuple{RecordField{"x", &engine::Quaternion::x}, RecordField{"y", &engine::Quaternion::y},
                    RecordField{"z", &engine::Quaternion::z}, RecordField{"w", &engine::Quaternion::w}};
@@ -76,6 +81,7 @@ template <>
 struct RecordLayout<engine::Vector2> {
     static constexpr std::string_view kClassName = "Vector2";
     static constexpr std::string_view kRecordName = "Vector2";
+    static constexpr bool kAnyClassName = true;
     static constexpr auto kFields =
         std::tuple{RecordField{"x", &engine::Vector2::x}, RecordField{"y", &engine::Vector2::y}};
 };

@@ -129,6 +129,13 @@ public:
         Fail(v.offset, Concat("expected ", what, ", found ", Describe(v)));
     }
 
+    // The class object v refers to, whatever its name.
+    const Object& AnyClass(const Value& v, std::string_view what) {
+        if (v.kind == Value::Kind::Object && doc_.At(v.ObjectIndex()).kind == Object::Kind::Class)
+            return doc_.At(v.ObjectIndex());
+        Fail(v.offset, Concat("expected ", what, ", found ", Describe(v)));
+    }
+
     bool IsClass(const Value& v, std::string_view canonical) const {
         if (v.kind != Value::Kind::Object) return false;
         const Object& o = doc_.At(v.ObjectIndex());
@@ -303,6 +310,12 @@ constexpr bool IsPrimitive() {
     else return false;
 }
 
+// Types read by their members whatever their class name (the math value types).
+template <class T>
+constexpr bool kByMembers = requires {
+    requires RecordLayout<T>::kAnyClassName;
+};
+
 // Records, the game's Guid and the math types: value types written in place as class records.
 template <SaveRecordType T>
 struct Codec<T> {
@@ -340,7 +353,7 @@ struct Codec<T> {
     }
 
     static T Read(Decoder& d, const Value& v) {
-        const Object& o = d.Class(v, Canonical(), What());
+        const Object& o = kByMembers<T> ? d.AnyClass(v, What()) : d.Class(v, Canonical(), What());
         Decoder::Visit visit(d, v);
         static const auto names = MemberNames();
         d.ExpectMembers(o, v, names);
@@ -374,8 +387,10 @@ struct Codec<AccessoriesType> {
         w.BeginClass(w.ValueId(), ClassShape{FullName(), false, kMembers});
         w.Int32(static_cast<std::int32_t>(v));
     }
+    // Other writers may give the kind as its bare 32-bit value.
     static AccessoriesType Read(Decoder& d, const Value& v) {
-        const Object& o = d.Class(v, FullName(), "class 'AccessoriesType'");
+        if (v.kind == Value::Kind::Primitive) return static_cast<AccessoriesType>(Codec<std::int32_t>::Read(d, v));
+        const Object& o = d.Class(v, FullName(), "class 'AccessoriesType' or an Int32");
         Decoder::Visit visit(d, v);
         d.ExpectMembers(o, v, std::array<std::string_view, 1>{"value__"});
         Decoder::Step step(d, "value__");
@@ -784,6 +799,27 @@ const NameSet& KnownClasses() {
 
 bool Filter(std::string_view canonicalName) { return SaveCodec::IsKnownClass(canonicalName); }
 
+// Whether meta has a member called name of M's primitive type (any type when none are written).
+template <class M>
+bool HasPrimitiveMember(const nrbf::ClassMetadata& meta, std::string_view name) {
+    int index = meta.MemberIndex(name);
+    if (index < 0) return false;
+    if (!meta.hasMemberTypes) return true;
+    const nrbf::MemberTypeInfo& type = meta.memberTypes[static_cast<std::size_t>(index)];
+    return type.binaryType == BinaryType::Primitive && type.primitive == Codec<M>::kType;
+}
+
+// Whether meta has exactly T's members: as many, each by name and type (so none twice).
+template <class T>
+bool HasShapeOf(const nrbf::ClassMetadata& meta) {
+    if (meta.memberNames.size() != Codec<T>::kCount) return false;
+    return std::apply(
+        [&](const auto&... field) { return (HasPrimitiveMember<FieldType<decltype(field)>>(meta, field.name) && ...); },
+        RecordLayout<T>::kFields);
+}
+
+bool ShapeFilter(const nrbf::ClassMetadata& meta) { return SaveCodec::IsKnownShape(meta); }
+
 template <class T>
 bool DecodeDocument(const Document& doc, T& out, nrbf::ReadError& error) {
     try {
@@ -816,7 +852,7 @@ std::vector<std::uint8_t> SaveCodec::Encode(const T& record) {
 template <class T>
 bool SaveCodec::Decode(std::span<const std::uint8_t> bytes, T& out, nrbf::ReadError& error) {
     Document doc;
-    if (!nrbf::NrbfReader::Read(bytes, Filter, doc, error)) return false;
+    if (!nrbf::NrbfReader::Read(bytes, Filter, ShapeFilter, doc, error)) return false;
     return DecodeDocument(doc, out, error);
 }
 
@@ -826,7 +862,7 @@ std::vector<std::uint8_t> SaveCodec::EncodeAny(const AnySaveRecord& record) {
 
 bool SaveCodec::DecodeAny(std::span<const std::uint8_t> bytes, AnySaveRecord& out, nrbf::ReadError& error) {
     Document doc;
-    if (!nrbf::NrbfReader::Read(bytes, Filter, doc, error)) return false;
+    if (!nrbf::NrbfReader::Read(bytes, Filter, ShapeFilter, doc, error)) return false;
     const Object& root = doc.At(doc.root);
     if (root.kind == Object::Kind::Class) {
         const std::string& name = doc.MetadataOf(root).canonicalName;
@@ -848,6 +884,15 @@ bool SaveCodec::DecodeAny(std::span<const std::uint8_t> bytes, AnySaveRecord& ou
 
 bool SaveCodec::IsKnownClass(std::string_view canonicalName) {
     return KnownClasses().count(std::string(canonicalName)) > 0;
+}
+
+bool SaveCodec::IsKnownShape(const nrbf::ClassMetadata& meta) {
+    bool known = false;
+    ForEachType(RootTypes{}, [&](auto type) {
+        using T = typename decltype(type)::type;
+        if constexpr (kByMembers<T>) known = known || HasShapeOf<T>(meta);
+    });
+    return known;
 }
 
 std::int32_t SaveCodec::HashSizeFor(std::size_t count) {

@@ -32,6 +32,9 @@ public:
 
     // Whether a class (canonical name, see nrbf::CanonicalTypeName) can occur in a save file.
     static bool IsKnownClass(std::string_view canonicalName);
+    // Whether a class of a name IsKnownClass refuses has exactly the members of a math value type
+    // (names and primitive types), which are read whatever their class name.
+    static bool IsKnownShape(const nrbf::ClassMetadata& meta);
 
     // HashSize the runtime's Dictionary reports after count additions to an empty one.
     static std::int32_t HashSizeFor(std::size_t count);

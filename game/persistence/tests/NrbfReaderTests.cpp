@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <type_traits>
+
 #include "game/persistence/NrbfReader.h"
 #include "game/persistence/SaveCodec.h"
 #include "game/persistence/tests/NrbfTestStreams.h"
@@ -402,6 +407,250 @@ TEST(NrbfReaderTest, ReadsEveryPrimitiveAndRecordKind) {
     EXPECT_EQ(doc.ArrayOf(doc.At(jagged[0].ObjectIndex())).length, 1u);
     EXPECT_EQ(doc.ArrayOf(doc.At(member("offset").ObjectIndex())).lowerBounds, (std::vector<std::int32_t>{5}));
     EXPECT_EQ(elements("offset")[1].bits, 2u);
+}
+
+// A math value as a class record of the given name in library 2 (a system class with library 0),
+// its members in the order given by names (the written order when empty).
+template <class T>
+void MathRecord(StreamBuilder& b, std::int32_t id, std::string_view className, std::int32_t library, const T& value,
+                std::vector<std::string> names = {}) {
+    std::map<std::string, std::function<void(StreamBuilder&)>> writers;
+    std::map<std::string, MemberDecl> decls;
+    ForEachField(value, [&](std::string_view field, const auto& m) {
+        std::string name(field);
+        if (std::is_same_v<std::remove_cvref_t<decltype(m)>, float>) {
+            decls[name] = Prim(name, PrimitiveType::Single);
+            writers[name] = [v = static_cast<float>(m)](StreamBuilder& s) { s.F32(v); };
+        } else {
+            decls[name] = Prim(name, PrimitiveType::Int32);
+            writers[name] = [v = static_cast<std::int32_t>(m)](StreamBuilder& s) { s.I32(v); };
+        }
+        names.push_back(name);
+    });
+    names.resize(decls.size());
+    std::vector<MemberDecl> members;
+    for (const auto& name : names) members.push_back(decls.at(name));
+    b.Class(id, className, members, library);
+    for (const auto& name : names) writers.at(name)(b);
+}
+
+struct MathName {
+    const char* className;
+    const char* library; // nullptr: a system class
+    std::vector<std::string> order;
+};
+
+// Decodes value written under every name, and checks it reads back bit for bit.
+template <class T>
+void ExpectReadUnderEveryName(const T& value, const std::vector<MathName>& names) {
+    const std::vector<std::uint8_t> expected = SaveCodec::Encode(value);
+    for (const auto& n : names) {
+        SCOPED_TRACE(std::string(n.className) + " in " + (n.library ? n.library : "no library"));
+        StreamBuilder b;
+        b.Header();
+        if (n.library) b.Library(2, n.library);
+        MathRecord(b, 1, n.className, n.library ? 2 : 0, value, n.order);
+        b.End();
+        T out{};
+        nrbf::ReadError error;
+        ASSERT_TRUE(SaveCodec::Decode(b.bytes, out, error)) << error.ToString();
+        EXPECT_EQ(SaveCodec::Encode(out), expected);
+    }
+}
+
+TEST(NrbfReaderTest, MathValuesAreReadByTheirMembersWhateverTheirNames) {
+    const char* unity = "UnityEngine.CoreModule, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    const char* game = SaveCodec::kLibraryName.data();
+    {
+        SCOPED_TRACE("Vector2");
+        ExpectReadUnderEveryName(engine::Vector2{-96.5f, 40.25f}, {{"Vector2", game, {}},
+                                                                   {"UnityEngine.Vector2", unity, {}},
+                                                                   {"Vec2", game, {"y", "x"}},
+                                                                   {"Engine.Float2", "Engine.Math", {}},
+                                                                   {"System.Numerics.Vector2", nullptr, {}}});
+    }
+    {
+        SCOPED_TRACE("Vector3");
+        ExpectReadUnderEveryName(engine::Vector3{-12.5f, 0.25f, 1024.0f}, {{"Vector3", game, {}},
+                                                                           {"UnityEngine.Vector3", unity, {}},
+                                                                           {"Vec3", game, {"z", "x", "y"}},
+                                                                           {"Engine.Float3", "Engine.Math", {}},
+                                                                           {"System.Numerics.Vector3", nullptr, {}}});
+    }
+    {
+        SCOPED_TRACE("Vector3Int");
+        ExpectReadUnderEveryName(engine::Vector3Int{-7, 0, 65536}, {{"Vector3Int", game, {}},
+                                                                    {"UnityEngine.Vector3Int", unity, {}},
+                                                                    {"Int3", game, {"y", "z", "x"}},
+                                                                    {"Engine.Int3", "Engine.Math", {}},
+                                                                    {"Cell", nullptr, {}}});
+    }
+    {
+        SCOPED_TRACE("Quaternion");
+        ExpectReadUnderEveryName(engine::Quaternion{0.0f, 0.6f, 0.0f, -0.8f},
+                                 {{"Quaternion", game, {}},
+                                  {"UnityEngine.Quaternion", unity, {}},
+                                  {"Quat", game, {"w", "x", "y", "z"}},
+                                  {"Engine.Rotation", "Engine.Math", {}},
+                                  {"System.Numerics.Quaternion", nullptr, {}}});
+    }
+}
+
+// The same record with its math values renamed inside a whole checkpoint, as another writer would
+// name them (the length-prefixed names are swapped, so the stream stays valid).
+TEST(NrbfReaderTest, RenamedMathValuesInsideARecordReadTheSame) {
+    auto rename = [](std::vector<std::uint8_t> bytes, std::string_view from, std::string_view to) {
+        std::vector<std::uint8_t> needle{static_cast<std::uint8_t>(from.size())};
+        needle.insert(needle.end(), from.begin(), from.end());
+        std::vector<std::uint8_t> replacement{static_cast<std::uint8_t>(to.size())};
+        replacement.insert(replacement.end(), to.begin(), to.end());
+        int found = 0;
+        for (auto at = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()); at != bytes.end();
+             at = std::search(at, bytes.end(), needle.begin(), needle.end())) {
+            at = bytes.insert(bytes.erase(at, at + static_cast<std::ptrdiff_t>(needle.size())), replacement.begin(),
+                              replacement.end()) +
+                 static_cast<std::ptrdiff_t>(replacement.size());
+            ++found;
+        }
+        EXPECT_GT(found, 0) << from;
+        return bytes;
+    };
+    const PlayerScore score = GoldenRecords::Score();
+    std::vector<std::uint8_t> bytes = SaveCodec::Encode(score);
+    bytes = rename(bytes, "Vector3", "Engine.Float3");
+    bytes = rename(bytes, "Quaternion", "Quat");
+    PlayerScore out;
+    nrbf::ReadError error;
+    ASSERT_TRUE(SaveCodec::Decode(bytes, out, error)) << error.ToString();
+    EXPECT_EQ(SaveCodec::Encode(out), SaveCodec::Encode(score));
+}
+
+TEST(NrbfReaderTest, MathValuesWithOtherMembersAreRefused) {
+    struct Case {
+        const char* name;
+        const char* className;
+        std::vector<MemberDecl> members;
+        std::function<void(StreamBuilder&)> values;
+        const char* reason;
+        std::size_t offset; // 0: not checked
+    };
+    const std::size_t record = 17 + 5 + 1 + SaveCodec::kLibraryName.size(); // after the header and library
+    const auto single = PrimitiveType::Single;
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"missing member", "Vector3", {Prim("x", single), Prim("y", single)},
+         [](StreamBuilder& b) { b.F32(1).F32(2); }, "Vector3: member 'z' is missing", 0},
+        {"wrong primitive type", "Vector3", {Prim("x", single), Prim("y", single), Prim("z", PrimitiveType::Double)},
+         [](StreamBuilder& b) { b.F32(1).F32(2).I32(0).I32(0); }, "Vector3.z: expected Single, found Double", 0},
+        {"extra member", "Vector3", {Prim("x", single), Prim("y", single), Prim("z", single), Prim("w", single)},
+         [](StreamBuilder& b) { b.F32(1).F32(2).F32(3).F32(4); }, "unknown member 'w'", 0},
+        {"a member twice", "Vector3", {Prim("x", single), Prim("x", single), Prim("z", single)},
+         [](StreamBuilder& b) { b.F32(1).F32(2).F32(3); }, "member 'x' appears twice", 0},
+        {"integers where floats belong", "Int3",
+         {Prim("x", PrimitiveType::Int32), Prim("y", PrimitiveType::Int32), Prim("z", PrimitiveType::Int32)},
+         [](StreamBuilder& b) { b.I32(1).I32(2).I32(3); }, "Vector3.x: expected Single, found Int32", 0},
+        // Shaped like a Vector2 or a Quaternion: built, then refused where a Vector3 stands.
+        {"other name, missing member", "Vec3", {Prim("x", single), Prim("y", single)},
+         [](StreamBuilder& b) { b.F32(1).F32(2); }, "Vector3: member 'z' is missing", record},
+        {"other name, wrong primitive type", "Vec3", {Prim("x", single), Prim("y", single), Prim("z", PrimitiveType::Double)},
+         [](StreamBuilder& b) { b.F32(1).F32(2).I32(0).I32(0); }, "class 'Vec3' is not a save record type", record},
+        {"other name, extra member", "Vec3", {Prim("x", single), Prim("y", single), Prim("z", single), Prim("w", single)},
+         [](StreamBuilder& b) { b.F32(1).F32(2).F32(3).F32(4); }, "Vector3: class 'Vec3' has an unknown member 'w'", record},
+        {"other name, a member twice", "Vec3", {Prim("x", single), Prim("x", single), Prim("z", single)},
+         [](StreamBuilder& b) { b.F32(1).F32(2).F32(3); }, "class 'Vec3' is not a save record type", record},
+        {"other name, a class member", "Vec3", {Prim("x", single), Prim("y", single), Sys("z", "System.Single")},
+         [](StreamBuilder& b) { b.F32(1).F32(2).Null(); }, "class 'Vec3' is not a save record type", record},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamBuilder b;
+        b.Header().Library(2).Class(1, c.className, c.members, 2);
+        c.values(b);
+        b.End();
+        engine::Vector3 out;
+        nrbf::ReadError error;
+        ASSERT_FALSE(SaveCodec::Decode(b.bytes, out, error));
+        EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.ToString();
+        if (c.offset != 0) {
+            EXPECT_EQ(error.offset, c.offset) << error.ToString();
+        }
+    }
+}
+
+// How a PlayerWeaponData's attachment-index dictionary writes its keys.
+enum class KeyForm { EnumRecord, Int32, BoxedInt32, Single };
+
+std::vector<std::uint8_t> WeaponWithKeys(KeyForm form,
+                                         const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs) {
+    const std::string dictionary =
+        "System.Collections.Generic.Dictionary`2[[AccessoriesType, Assembly-CSharp],[System.Int32, mscorlib]]";
+    const std::string pair =
+        "System.Collections.Generic.KeyValuePair`2[[AccessoriesType, Assembly-CSharp],[System.Int32, mscorlib]]";
+    StreamBuilder b;
+    b.Header().Library(2);
+    b.Class(1, "PlayerWeaponData",
+            {Cls("Weapon", "Guid", 2), Obj("ActiveAttachmentsIndex"), Obj("BuyedAttachmentsAccessoriess")}, 2);
+    b.Class(-3, "Guid",
+            {Prim("m_Value0", PrimitiveType::UInt32), Prim("m_Value1", PrimitiveType::UInt32),
+             Prim("m_Value2", PrimitiveType::UInt32), Prim("m_Value3", PrimitiveType::UInt32)},
+            2);
+    b.U32(1).U32(2).U32(3).U32(4).Ref(10).Null();
+    b.Class(10, dictionary,
+            {Prim("Version", PrimitiveType::Int32), Obj("Comparer"), Prim("HashSize", PrimitiveType::Int32),
+             Obj("KeyValuePairs")},
+            0);
+    const auto count = static_cast<std::int32_t>(pairs.size());
+    b.I32(count).Null().I32(SaveCodec::HashSizeFor(pairs.size())).Ref(11);
+    b.Record(RecordType::BinaryArray).I32(11).U8(0).I32(1).I32(count).U8(3).Str(pair);
+    const MemberDecl key = form == KeyForm::EnumRecord ? Cls("key", "AccessoriesType", 2)
+                           : form == KeyForm::Int32    ? Prim("key", PrimitiveType::Int32)
+                           : form == KeyForm::Single   ? Prim("key", PrimitiveType::Single)
+                                                       : Obj("key");
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (i == 0) b.Class(-20, pair, {key, Prim("value", PrimitiveType::Int32)}, 0);
+        else b.ClassWithId(-100 - i, -20);
+        std::int32_t kind = pairs[static_cast<std::size_t>(i)].first;
+        switch (form) {
+        case KeyForm::EnumRecord:
+            if (i == 0) b.Class(-21, "AccessoriesType", {Prim("value__", PrimitiveType::Int32)}, 2);
+            else b.ClassWithId(-200 - i, -21);
+            b.I32(kind);
+            break;
+        case KeyForm::Int32: b.I32(kind); break;
+        case KeyForm::BoxedInt32: b.Record(RecordType::MemberPrimitiveTyped).U8(8).I32(kind); break;
+        case KeyForm::Single: b.F32(static_cast<float>(kind)); break;
+        }
+        b.I32(pairs[static_cast<std::size_t>(i)].second);
+    }
+    b.End();
+    return b.bytes;
+}
+
+TEST(NrbfReaderTest, AttachmentKindKeysReadAsEnumRecordsOrBareValues) {
+    // Grip, Scope, and a kind the game does not name, which is carried through.
+    const std::vector<std::pair<std::int32_t, std::int32_t>> pairs = {{3, 2}, {0, 1}, {7, 0}};
+    PlayerWeaponData expected;
+    expected.Weapon = Guid{1, 2, 3, 4};
+    expected.ActiveAttachmentsIndex = SaveMap<AccessoriesType, std::int32_t>{
+        {AccessoriesType::Grip, 2}, {AccessoriesType::Scope, 1}, {static_cast<AccessoriesType>(7), 0}};
+    const std::pair<const char*, KeyForm> forms[] = {
+        {"enum record", KeyForm::EnumRecord}, {"Int32", KeyForm::Int32}, {"boxed Int32", KeyForm::BoxedInt32}};
+    for (const auto& [name, form] : forms) {
+        SCOPED_TRACE(name);
+        PlayerWeaponData out;
+        nrbf::ReadError error;
+        ASSERT_TRUE(SaveCodec::Decode(WeaponWithKeys(form, pairs), out, error)) << error.ToString();
+        EXPECT_TRUE(out == expected);
+        // The writer keeps the runtime's enum records whatever form was read.
+        EXPECT_EQ(SaveCodec::Encode(out), SaveCodec::Encode(expected));
+    }
+    PlayerWeaponData out;
+    nrbf::ReadError error;
+    ASSERT_FALSE(SaveCodec::Decode(WeaponWithKeys(KeyForm::Single, pairs), out, error));
+    EXPECT_NE(error.reason.find("ActiveAttachmentsIndex.KeyValuePairs[0].key: expected Int32, found Single"),
+              std::string::npos)
+        << error.ToString();
 }
 
 TEST(NrbfReaderTest, CanonicalNamesDropAssemblies) {
