@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "game/core/RunReset.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/ui/FailedMessagesPresenter.h"
 
 namespace game {
 namespace {
@@ -71,7 +72,20 @@ void Player::Save() {
     record.AmmunitionData = _playerAmmunition->Save();
     record.Money = _money;
     record.TutorialState = _isActiveTutorial;
-    SaveSystem<PlayerInventory>::Save(_name, record);
+    if (SaveSystem<PlayerInventory>::Save(_name, record)) {
+        _saveFailureLogged = false;
+        return;
+    }
+    ReportSaveFailure();
+}
+
+void Player::ReportSaveFailure() {
+    // Every failed action is shown, since each one is progress the player may lose.
+    if (FailedMessagesPresenter* presenter = FailedMessagesPresenter::Instance())
+        presenter->SearchText(FailedID::SaveFailed);
+    if (_saveFailureLogged) return;
+    _saveFailureLogged = true;
+    engine::LogError("player " + _name + " not saved: the stored profile is kept; the next change tries again");
 }
 
 void Player::SaveOutsideTutorial() {

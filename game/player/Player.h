@@ -44,7 +44,8 @@ public:
 
     // Loads the profile file, or takes the first-start configuration when there is none.
     void Init();
-    // Writes the whole profile.
+    // Writes the whole profile. A failed write keeps the stored profile, tells the player through
+    // the failure-message presenter and is logged once until a save succeeds; the next save retries.
     void Save();
 
     // Adds value (may be 0) to the money, held at the 32-bit limits, raises MoneyChange, saves.
@@ -114,12 +115,15 @@ private:
     const PlayerWeaponData* FindRecord(const WeaponData& weapon) const;
     // Saves unless the tutorial is still running (its purchases wait for a later save).
     void SaveOutsideTutorial();
+    void ReportSaveFailure();
 
     std::int32_t _money = 0;
     std::vector<PlayerWeaponData> _playerWeapons;
     std::vector<Guid> _playerSelectedWeapons;
     std::unique_ptr<game::PlayerAmmunition> _playerAmmunition;
     bool _isActiveTutorial = false;
+    // Set by a failed write, cleared by the next good one, so a full disk is logged once.
+    bool _saveFailureLogged = false;
 };
 
 } // namespace game

@@ -1,10 +1,19 @@
 // Loading, first start and writing of the profile file.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
+#include "engine/content/AssetDatabase.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Text.h"
 #include "game/player/tests/PlayerFixture.h"
+#include "game/services/TimerInvoker.h"
+#include "game/ui/FailedMessagesPresenter.h"
+#include "game/ui/LocalizationManager.h"
+#include "game/ui/LocalizationText.h"
 
 namespace game::test {
 namespace {
@@ -153,6 +162,110 @@ TEST_F(PlayerTest, FirstInitTakesInstanceUntilThatProfileIsDestroyed) {
     EXPECT_EQ(Player::Instance(), nullptr);
     second->Init();
     EXPECT_EQ(Player::Instance(), second);
+}
+
+// The menu's failure messages in Russian from the shipped table, and a data directory that can be
+// made unwritable even for root: its path is pointed at a regular file.
+class PlayerSaveFailureTest : public PlayerTest {
+protected:
+    PlayerSaveFailureTest() {
+        LocalizationManager::Reset();
+        engine::Platform::SetSystemLanguage("ru");
+        engine::GameObject::Create("Services")->AddComponent<TimerInvoker>();
+        engine::GameObject::Create("Localization")->AddComponent<LocalizationManager>();
+        engine::GameObject* frame = engine::GameObject::Create("MessageFrame");
+        message = frame->AddComponent<engine::Text>();
+        auto* localized = frame->AddComponent<LocalizationText>();
+        localized->_text = message;
+        // Wired while inactive: the presenter takes its frame when it wakes.
+        engine::GameObject* holder = engine::GameObject::Create("FailedMessages");
+        holder->SetActive(false);
+        presenter = holder->AddComponent<FailedMessagesPresenter>();
+        presenter->_text = localized;
+        presenter->_messageFrame = frame;
+        holder->SetActive(true);
+        w.Step();
+        std::ofstream(blocker, std::ios::binary) << "not a directory";
+    }
+    ~PlayerSaveFailureTest() override { LocalizationManager::Reset(); }
+
+    void BlockDataDirectory() { engine::Platform::SetPersistentDataPath(blocker); }
+    void FreeDataDirectory() { engine::Platform::SetPersistentDataPath(w.dataDir()); }
+    bool Shown() const { return presenter->_messageFrame->activeSelf(); }
+    void HideMessage() {
+        presenter->Hide();
+        message->text.clear();
+    }
+    static long Reports(const engine::LogCapture& log) {
+        return std::count_if(log.Lines().begin(), log.Lines().end(), [](const std::string& line) {
+            return line.find("player AllPlayerData not saved") != std::string::npos;
+        });
+    }
+
+    engine::content::AssetDatabase content{STRIKE_CONTENT_DIR};
+    const std::string blocker = w.dataDir() + "/blocker";
+    engine::Text* message = nullptr;
+    FailedMessagesPresenter* presenter = nullptr;
+};
+
+TEST_F(PlayerSaveFailureTest, EverySavingOperationThatCannotWriteTellsThePlayerAndKeepsItsResult) {
+    struct Case {
+        const char* name;
+        std::function<bool(Player&, const Catalogue&)> run; // what the operation answers, true for none
+    };
+    const Case cases[] = {
+        {"Save", [](Player& p, const Catalogue&) { return p.Save(), true; }},
+        {"AddMoney", [](Player& p, const Catalogue&) { return p.AddMoney(5), true; }},
+        {"AddAmmunition grenades", [](Player& p, const Catalogue& c) { return p.AddAmmunition(*c.frag, 1), true; }},
+        {"AddAmmunition aid packs", [](Player& p, const Catalogue& c) { return p.AddAmmunition(*c.bandage, 1), true; }},
+        {"SpendMoney weapon", [](Player& p, const Catalogue& c) { return p.SpendMoney(*c.shotgun); }},
+        {"SpendMoney attachment",
+         [](Player& p, const Catalogue& c) { return p.SpendMoney(*c.pistol, 10, AccessoriesType::Muzzle, 1); }},
+        {"SetActiveAttachments",
+         [](Player& p, const Catalogue& c) {
+             return p.SetActiveAttachments(*c.pistol, AccessoriesType::Muzzle, 1), true;
+         }},
+        {"SelectWeapon", [](Player& p, const Catalogue& c) { return p.SelectWeapon(*c.pistol, 1), true; }},
+        {"TutorialEnded", [](Player& p, const Catalogue&) { return p.TutorialEnded(), true; }},
+    };
+    StartAfterTutorial(100000);
+    const std::optional<PlayerInventory> before = Stored();
+    ASSERT_TRUE(before.has_value());
+    BlockDataDirectory();
+    for (const Case& op : cases) {
+        SCOPED_TRACE(op.name);
+        HideMessage();
+        EXPECT_TRUE(op.run(*player, c));
+        EXPECT_TRUE(Shown());
+        EXPECT_EQ(message->text, "Не удалось сохранить прогресс");
+    }
+    FreeDataDirectory();
+    EXPECT_EQ(Stored(), before) << "nothing reached the stored profile";
+}
+
+TEST_F(PlayerSaveFailureTest, TheSameFailureIsLoggedOnceAndTheNextWritableSaveWritesTheFile) {
+    StartAfterTutorial(100);
+    engine::LogCapture log;
+    BlockDataDirectory();
+    player->AddMoney(1);
+    player->AddMoney(2);
+    EXPECT_EQ(Reports(log), 1) << "two failing saves in a row";
+    EXPECT_TRUE(Shown());
+
+    FreeDataDirectory();
+    HideMessage();
+    player->AddMoney(3);
+    ASSERT_TRUE(Stored().has_value());
+    EXPECT_EQ(Stored()->Money, 106);
+    EXPECT_FALSE(Shown()) << "a good save shows nothing";
+
+    // A good save ends the report: the next failure is logged again.
+    BlockDataDirectory();
+    player->AddMoney(4);
+    EXPECT_EQ(Reports(log), 2);
+    FreeDataDirectory();
+    player->Save();
+    EXPECT_EQ(Stored()->Money, 110);
 }
 
 #ifdef STRIKE_SAVETOOL

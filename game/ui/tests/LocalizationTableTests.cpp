@@ -70,7 +70,8 @@ TEST(FailedIDTest, EveryReasonHasItsKeyAndOthersHaveNone) {
         {6, "FailedMessage.TutorialObj"},
         {7, "FailedMessage.EditMode"},
         {8, "FailedMessage.TooSoon"},
-        {9, ""},
+        {9, "FailedMessage.SaveFailed"},
+        {10, ""},
         {-1, ""},
     };
     for (const auto& [value, key] : cases) EXPECT_EQ(FailedKey(static_cast<FailedID>(value)), key) << value;

@@ -177,7 +177,7 @@ TEST(ShippedLocalizationTest, EveryKeyTheCodeUsesHasBothTexts) {
         << "one key per line, none repeated";
 
     std::vector<std::string> keys = {"GameProcess.AdsNotReady", "Help.Ads", "Message.Money"};
-    for (int id = 0; id <= 8; ++id) keys.emplace_back(FailedKey(static_cast<FailedID>(id)));
+    for (int id = 0; id <= 9; ++id) keys.emplace_back(FailedKey(static_cast<FailedID>(id)));
     for (const std::string& key : keys) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(english.Contains(key));

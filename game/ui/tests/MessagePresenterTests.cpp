@@ -134,8 +134,8 @@ TEST_F(PresenterTest, RefusalsByIdShowTheirTextAndUnknownIdsShowNothing) {
 
     game->Hide();
     failed->Hide();
-    game->SearchText(static_cast<FailedID>(9));
-    failed->SearchText(static_cast<FailedID>(9));
+    game->SearchText(static_cast<FailedID>(10));
+    failed->SearchText(static_cast<FailedID>(10));
     EXPECT_EQ(gameText->text, "Place it in the zone");
     EXPECT_EQ(failedText->text, "Place it in the zone");
     EXPECT_FALSE(animator->GetBool("ShowMessage"));
