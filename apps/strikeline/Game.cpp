@@ -10,6 +10,7 @@
 #include "engine/host/desktop/DesktopHost.h"
 #include "engine/input/InputBindingLoader.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
@@ -54,6 +55,15 @@ int RunGame(const Options& o) {
     game::ResetForNewRun();
     if (!o.dataDir.empty()) engine::Platform::SetPersistentDataPath(o.dataDir);
     if (!o.language.empty()) engine::Platform::SetSystemLanguage(o.language);
+    // Two games saving into one directory would overwrite each other's saves; held until the run returns.
+    const engine::DataDirectoryLock dataLock =
+        engine::DataDirectoryLock::Acquire(engine::Platform::persistentDataPath());
+    if (dataLock.state() == engine::DataDirectoryLock::State::Busy) {
+        engine::Log::Error("strikeline: " + dataLock.message());
+        return kExitFailure;
+    }
+    if (dataLock.state() == engine::DataDirectoryLock::State::Unavailable)
+        engine::Log::Error("strikeline: " + dataLock.message() + "; playing on without the lock");
     RegisterTypes();
 
     const std::string contentDir = o.contentDir.empty() ? std::string(STRIKE_CONTENT_DIR) : o.contentDir;
