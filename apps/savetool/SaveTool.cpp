@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "apps/savetool/SaveJson.h"
@@ -25,7 +26,9 @@ const char kHelp[] = R"(usage: savetool dump FILE
   check DIR       read every .sdf file in data directory DIR and report each as ok or
                   damaged; the game's own files must hold their record type ("LevelsSystem"
                   LevelSaves, "AllPlayerData" PlayerInventory, "PlayerSettings"
-                  GlobalPlayerSettingsData, a level's Guid text EpisodeData)
+                  GlobalPlayerSettingsData, a level's Guid text EpisodeData); what the game
+                  left beside them (set-aside copies NAME.sdf.corrupt[.N], temporaries
+                  NAME.sdf.tmp[.PID.N]) is listed too, and does not fail the check
 
 Exit status: 0 done, 1 a damaged file or a failed operation (the reason and byte offset on
 standard error), 2 wrong arguments.
@@ -126,6 +129,24 @@ int Write(const std::string& jsonFile, const std::string& outFile, std::ostream&
     return SaveTool::kOk;
 }
 
+// What the game leaves beside its saves: a copy of a damaged file it set aside, or the temporary of a
+// save that did not finish. Null for anything else.
+const char* LeftoverKind(const std::string& name) {
+    const std::string sdf = std::string(game::SaveFiles::kExtension);
+    const auto after = [&](const std::string& marker) -> std::optional<std::string> {
+        const size_t at = name.find(sdf + marker);
+        if (at == std::string::npos || at == 0) return std::nullopt;
+        return name.substr(at + sdf.size() + marker.size());
+    };
+    const auto digitsAndDots = [](const std::string& rest) {
+        return std::all_of(rest.begin(), rest.end(),
+                           [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
+    };
+    if (auto rest = after(".corrupt"); rest && digitsAndDots(*rest)) return "set-aside copy";
+    if (auto rest = after(".tmp"); rest && digitsAndDots(*rest)) return "temporary";
+    return nullptr;
+}
+
 int Check(const std::string& dir, std::ostream& out, std::ostream& err) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -134,9 +155,16 @@ int Check(const std::string& dir, std::ostream& out, std::ostream& err) {
         return SaveTool::kDamaged;
     }
     std::vector<fs::path> files;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == game::SaveFiles::kExtension && it->is_regular_file(ec))
+    std::vector<std::string> leftovers; // "set-aside copy X" / "temporary X", reported after the saves
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = it->path().filename().string();
+        if (it->path().extension() == game::SaveFiles::kExtension) {
             files.push_back(it->path());
+        } else if (const char* kind = LeftoverKind(name)) {
+            leftovers.push_back(std::string(kind) + " " + name);
+        }
+    }
     if (ec) {
         err << "savetool: " << dir << ": " << ec.message() << "\n";
         return SaveTool::kDamaged;
@@ -164,6 +192,8 @@ int Check(const std::string& dir, std::ostream& out, std::ostream& err) {
             out << "ok " << name << " (" << TypeName(record) << ")\n";
         }
     }
+    std::sort(leftovers.begin(), leftovers.end());
+    for (const std::string& line : leftovers) out << line << "\n";
     return status;
 }
 

@@ -241,4 +241,23 @@ TEST_F(SavetoolTest, CheckReportsEveryFileOfADataDirectory) {
     EXPECT_EQ(Run({"check", (dir_ / "absent").string()}).status, 1);
 }
 
+// Set-aside copies and unfinished temporaries are listed for the player to look at, and leave the
+// check's verdict to the saves themselves.
+TEST_F(SavetoolTest, CheckListsWhatTheGameLeftBesideTheSaves) {
+    fs::path data = dir_ / "data";
+    fs::create_directory(data);
+    fs::copy_file(Golden("PlayerInventory.sdf"), data / "AllPlayerData.sdf");
+    for (const char* name : {"AllPlayerData.sdf.corrupt", "AllPlayerData.sdf.corrupt.1", "LevelsSystem.sdf.tmp",
+                             "AllPlayerData.sdf.tmp.4242.3", "notes.txt", "AllPlayerData.sdf.corrupt.old"})
+        Spit(data / name, "not a save");
+    Result r = Run({"check", data.string()});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out,
+              "ok AllPlayerData.sdf (PlayerInventory)\n"
+              "set-aside copy AllPlayerData.sdf.corrupt\n"
+              "set-aside copy AllPlayerData.sdf.corrupt.1\n"
+              "temporary AllPlayerData.sdf.tmp.4242.3\n"
+              "temporary LevelsSystem.sdf.tmp\n");
+}
+
 } // namespace
