@@ -118,6 +118,19 @@ struct DesktopHost::Platform {
         if (w > 0 && h > 0) Screen::SetSize(w, h);
         Screen::SetFullScreen((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0);
     }
+    // F11 or Alt+Enter, as players of desktop games expect: borderless fullscreen on the desktop's mode
+    // and back to the window.
+    void ToggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Log::Error(std::string("fullscreen could not be switched: ") + SDL_GetError());
+        UpdateScreen();
+    }
+    static bool IsFullscreenKey(const SDL_KeyboardEvent& k) {
+        return k.keysym.scancode == SDL_SCANCODE_F11 ||
+               ((k.keysym.scancode == SDL_SCANCODE_RETURN || k.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+                (k.keysym.mod & KMOD_ALT) != 0);
+    }
     // Window coordinates (top left origin) to screen pixels (bottom left origin).
     Vector2 ToScreen(float x, float y) const {
         int ww = 1, wh = 1;
@@ -198,6 +211,10 @@ void DesktopHost::PumpEvents() {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
+            if (Platform::IsFullscreenKey(e.key)) {
+                if (e.type == SDL_KEYDOWN) p.ToggleFullscreen();
+                break;
+            }
             if (auto key = KeyOf(e.key.keysym.scancode)) {
                 if (e.type == SDL_KEYDOWN) in.KeyDown(*key);
                 else in.KeyUp(*key);

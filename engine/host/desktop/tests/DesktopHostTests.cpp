@@ -43,10 +43,11 @@ protected:
         Screen::Reset();
     }
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    static void Key(SDL_Scancode code, bool down) {
+    static void Key(SDL_Scancode code, bool down, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.keysym.scancode = code;
+        e.key.keysym.mod = mod;
         Push(e);
     }
     static void Mouse(int x, int y, bool down) {
@@ -100,6 +101,35 @@ TEST_F(DesktopHostTest, KeysAndClicksReachInputAndUi) {
     ASSERT_TRUE(host->Frame());
     ASSERT_TRUE(host->Frame());
     EXPECT_EQ(clicks, 1);
+}
+
+// F11 and Alt+Enter switch between the window and fullscreen; neither reaches the game as a key.
+TEST_F(DesktopHostTest, FullscreenKeysToggleTheWindow) {
+    struct Case {
+        const char* name;
+        SDL_Scancode code;
+        Uint16 mod;
+    };
+    for (const Case& c :
+         {Case{"F11", SDL_SCANCODE_F11, KMOD_NONE}, Case{"Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(Screen::fullScreen());
+        Key(c.code, true, c.mod);
+        ASSERT_TRUE(host->Frame());
+        EXPECT_TRUE(Screen::fullScreen());
+        EXPECT_FALSE(host->input().GetKey(engine::Key::Enter));
+        Key(c.code, false, c.mod);
+        Key(c.code, true, c.mod);
+        ASSERT_TRUE(host->Frame());
+        EXPECT_FALSE(Screen::fullScreen());
+        Key(c.code, false, c.mod);
+        ASSERT_TRUE(host->Frame());
+    }
+    // Enter alone is a key like any other.
+    Key(SDL_SCANCODE_RETURN, true);
+    ASSERT_TRUE(host->Frame());
+    EXPECT_TRUE(host->input().GetKey(engine::Key::Enter));
+    EXPECT_FALSE(Screen::fullScreen());
 }
 
 TEST_F(DesktopHostTest, WindowEventsBecomeApplicationNotificationsAndClosingQuits) {
