@@ -48,6 +48,18 @@ void LoadBindings(const std::string& contentDir, engine::InputSystem& input) {
     if (!engine::InputBindingLoader::LoadFile(path, input, error)) engine::Log::Error(error);
 }
 
+// An installed game keeps its content in share/strikeline/content beside its bin folder; a game run from
+// its build tree reads the source tree's content.
+std::string DefaultContentDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "strikeline" / "content";
+        if (std::filesystem::is_directory(installed, ec)) return installed.string();
+    }
+    return STRIKE_CONTENT_DIR;
+}
+
 } // namespace
 
 int RunGame(const Options& o) {
@@ -66,7 +78,7 @@ int RunGame(const Options& o) {
         engine::Log::Error("strikeline: " + dataLock.message() + "; playing on without the lock");
     RegisterTypes();
 
-    const std::string contentDir = o.contentDir.empty() ? std::string(STRIKE_CONTENT_DIR) : o.contentDir;
+    const std::string contentDir = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
     std::error_code ec;
     if (!std::filesystem::is_directory(contentDir, ec)) {
         engine::Log::Error("strikeline: no content folder at " + contentDir);
