@@ -1,12 +1,10 @@
 #include "apps/savetool/SaveTool.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <optional>
 #include <sstream>
 
 #include "apps/savetool/SaveJson.h"
@@ -129,24 +127,6 @@ int Write(const std::string& jsonFile, const std::string& outFile, std::ostream&
     return SaveTool::kOk;
 }
 
-// What the game leaves beside its saves: a copy of a damaged file it set aside, or the temporary of a
-// save that did not finish. Null for anything else.
-const char* LeftoverKind(const std::string& name) {
-    const std::string sdf = std::string(game::SaveFiles::kExtension);
-    const auto after = [&](const std::string& marker) -> std::optional<std::string> {
-        const size_t at = name.find(sdf + marker);
-        if (at == std::string::npos || at == 0) return std::nullopt;
-        return name.substr(at + sdf.size() + marker.size());
-    };
-    const auto digitsAndDots = [](const std::string& rest) {
-        return std::all_of(rest.begin(), rest.end(),
-                           [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
-    };
-    if (auto rest = after(".corrupt"); rest && digitsAndDots(*rest)) return "set-aside copy";
-    if (auto rest = after(".tmp"); rest && digitsAndDots(*rest)) return "temporary";
-    return nullptr;
-}
-
 int Check(const std::string& dir, std::ostream& out, std::ostream& err) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -161,8 +141,9 @@ int Check(const std::string& dir, std::ostream& out, std::ostream& err) {
         const std::string name = it->path().filename().string();
         if (it->path().extension() == game::SaveFiles::kExtension) {
             files.push_back(it->path());
-        } else if (const char* kind = LeftoverKind(name)) {
-            leftovers.push_back(std::string(kind) + " " + name);
+        } else if (const auto kind = game::SaveFiles::LeftoverOf(name); kind != game::SaveFiles::Leftover::None) {
+            leftovers.push_back((kind == game::SaveFiles::Leftover::SetAsideCopy ? "set-aside copy " : "temporary ") +
+                                name);
         }
     }
     if (ec) {

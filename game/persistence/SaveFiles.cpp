@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +107,20 @@ void RemoveStaleTemporaries(const std::string& path) {
 }
 
 } // namespace
+
+SaveFiles::Leftover SaveFiles::LeftoverOf(const std::string& fileName) {
+    // "NAME.sdf" + suffix, then nothing but the dotted numbers the store appends.
+    const auto follows = [&](const char* suffix) {
+        const std::string marker = std::string(kExtension) + suffix;
+        const size_t at = fileName.find(marker);
+        if (at == std::string::npos || at == 0) return false;
+        return std::all_of(fileName.begin() + static_cast<std::ptrdiff_t>(at + marker.size()), fileName.end(),
+                           [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
+    };
+    if (follows(kCorruptSuffix)) return Leftover::SetAsideCopy;
+    if (follows(kTemporarySuffix)) return Leftover::Temporary;
+    return Leftover::None;
+}
 
 std::string SaveFiles::PathFor(const std::string& fileName) {
     return engine::Platform::persistentDataPath() + "/" + fileName + kExtension;

@@ -19,6 +19,11 @@ public:
     // The largest save file: the reader refuses bigger files and the writer refuses bigger records.
     static constexpr std::size_t kMaxFileBytes = 8u << 20;
 
+    // What the store may leave beside a save: a set-aside copy ("NAME.sdf.corrupt[.N]") or the temporary
+    // of a save that did not finish ("NAME.sdf.tmp[.PID.N]"). None for any other file name.
+    enum class Leftover { None, SetAsideCopy, Temporary };
+    static Leftover LeftoverOf(const std::string& fileName);
+
     // The data directory + "/" + fileName + ".sdf".
     static std::string PathFor(const std::string& fileName);
     // A bare file name: not empty, no directory part.
