@@ -6,11 +6,17 @@
 #include "game/services/ServicesTypes.h"
 #include "game/shop/ShopTypes.h"
 #include "game/ui/UITypes.h"
+#include "kits/hud/HudTypes.h"
+#include "kits/npc/NpcTypes.h"
+#include "kits/rig/RigTypes.h"
 
 namespace game {
 
 void RegisterGameTypes() {
     engine::RegisterEngineTypes();
+    kits::rig::RegisterRigTypes();
+    kits::hud::RegisterHudTypes();
+    kits::npc::RegisterNpcTypes();
     RegisterFlowTypes();
     RegisterPlayerTypes();
     RegisterShopTypes();

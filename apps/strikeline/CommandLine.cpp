@@ -64,6 +64,9 @@ const char* CommandLine::Usage() {
            "                           unless --frames or --script say how long to run\n"
            "  --screenshot-frame N     the frame for --screenshot (default 1)\n"
            "  --script FILE            drive the run with an automation script\n"
+           "  --scene NAME             start in the named scene of the scene list (a test range such as\n"
+           "                           RigTest or NavTest) instead of the menu\n"
+           "  --nav-debug              draw the enemies' navmesh and their paths\n"
            "  --help                   show this and exit\n";
 }
 
@@ -164,6 +167,13 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, Options& o,
                 return bad("expected a frame number, 1 or more");
             o.screenshotFrame = static_cast<int>(n);
             sawShotFrame = true;
+        } else if (arg == "--scene") {
+            if (!next("a scene name")) return ParseResult::Error;
+            if (value.empty()) return bad("empty scene name");
+            o.scene = value;
+        } else if (arg == "--nav-debug") {
+            if (!flag()) return ParseResult::Error;
+            o.navDebug = true;
         } else if (arg == "--script") {
             if (!next("a file name")) return ParseResult::Error;
             if (value.empty()) return bad("empty file name");

@@ -27,6 +27,8 @@ struct Options {
     std::string screenshot;
     int screenshotFrame = 1;
     std::string script;
+    std::string scene; // empty: the first scene of the list (the menu)
+    bool navDebug = false;
 };
 
 // What the command line asks for.

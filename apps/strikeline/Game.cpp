@@ -110,7 +110,14 @@ int RunGame(const Options& o) {
     LoadBindings(contentDir, host->input());
     engine::SceneManager& scenes = host->world().scenes();
     scenes.SetBuildList(o.demo ? DemoSceneList(db) : GameSceneList(db, o.menu == Options::Menu::Touch));
-    if (!scenes.LoadScene(0)) {
+    if (!o.scene.empty()) {
+        const int index = scenes.BuildIndexOf(o.scene);
+        if (index < 0 || !scenes.LoadScene(index)) {
+            engine::Log::Error("strikeline: --scene " + o.scene +
+                               ": no such scene in the scene list, or it does not load");
+            return kExitFailure;
+        }
+    } else if (!scenes.LoadScene(0)) {
         engine::Log::Error("strikeline: the first scene of the build list does not load");
         return kExitFailure;
     }

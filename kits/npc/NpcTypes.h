@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kits::npc {
+
+// Registers every authored type of the enemy agents for content.
+void RegisterNpcTypes();
+
+} // namespace kits::npc
