@@ -67,6 +67,11 @@ const char* CommandLine::Usage() {
            "  --scene NAME             start in the named scene of the scene list (a test range such as\n"
            "                           RigTest or NavTest) instead of the menu\n"
            "  --nav-debug              draw the enemies' navmesh and their paths\n"
+           "  --no-vsync               do not wait for the display between frames\n"
+           "  --fps-cap N              at most N frames a second (0: no cap; default 60)\n"
+           "  --show-fps               show the frame-time overlay from the start (F3 toggles it)\n"
+           "  --ads MODE               adverts: off, fill (default), nofill or fail\n"
+           "  --crash-test             fault on purpose after start-up, to try the crash report\n"
            "  --help                   show this and exit\n";
 }
 
@@ -174,6 +179,26 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, Options& o,
         } else if (arg == "--nav-debug") {
             if (!flag()) return ParseResult::Error;
             o.navDebug = true;
+        } else if (arg == "--no-vsync") {
+            if (!flag()) return ParseResult::Error;
+            o.vsync = false;
+        } else if (arg == "--fps-cap") {
+            if (!next("a number of frames a second")) return ParseResult::Error;
+            if (!ParseInt(value, 0, 1000, n)) return bad("expected a whole number from 0 (no cap) to 1000");
+            o.fpsCap = static_cast<int>(n);
+        } else if (arg == "--show-fps") {
+            if (!flag()) return ParseResult::Error;
+            o.showFps = true;
+        } else if (arg == "--ads") {
+            if (!next("off, fill, nofill or fail")) return ParseResult::Error;
+            if (value == "off") o.ads = Options::Ads::Off;
+            else if (value == "fill") o.ads = Options::Ads::Fill;
+            else if (value == "nofill") o.ads = Options::Ads::NoFill;
+            else if (value == "fail") o.ads = Options::Ads::Fail;
+            else return bad("expected off, fill, nofill or fail");
+        } else if (arg == "--crash-test") {
+            if (!flag()) return ParseResult::Error;
+            o.crashTest = true;
         } else if (arg == "--script") {
             if (!next("a file name")) return ParseResult::Error;
             if (value.empty()) return bad("empty file name");

@@ -27,8 +27,13 @@ struct Options {
     std::string screenshot;
     int screenshotFrame = 1;
     std::string script;
-    std::string scene; // empty: the first scene of the list (the menu)
-    bool navDebug = false;
+    std::string scene;     // empty: the first scene of the list (the menu)
+    bool navDebug = false; // draw the navmesh and the agents' paths
+    bool vsync = true;
+    int fpsCap = 60;      // 0: no cap
+    bool showFps = false; // the frame-time overlay from the start
+    enum class Ads { Off, Fill, NoFill, Fail } ads = Ads::Fill;
+    bool crashTest = false; // fault on purpose after start-up
 };
 
 // What the command line asks for.
