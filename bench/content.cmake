@@ -1,1 +1,1 @@
-strike_bench(content_bench SOURCES content_bench.cpp DEPS engine_content engine_testing)
+strike_bench(content_bench SOURCES content_bench.cpp DEPS engine_content engine_testing engine_alloc_counter)

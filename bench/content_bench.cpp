@@ -1,12 +1,17 @@
-// Loading a level-sized scene file: 5,000 objects with components, references and wiring.
+// Loading level-sized scene files with components, references and wiring; each benchmark sweeps the
+// size by doubling it, so a time that more than doubles from one size to the next shows a part that
+// grows faster than the file.
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/AuthoredEvent.h"
+#include "engine/content/JsonValue.h"
 #include "engine/content/Reflect.h"
 #include "engine/content/SceneFiles.h"
+#include "engine/core/testing/AllocationCounter.h"
 #include "engine/core/testing/HeadlessWorld.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,9 +48,8 @@ public:
     }
 };
 
-// 50 rooms, each a root with (n / 50 - 1) props below it; every other prop has a trigger.
-std::string MakeScene(int objects) {
-    const int rooms = 50;
+// `rooms` rooms, each a root with (n / rooms - 1) props below it; every other prop has a trigger.
+std::string MakeScene(int objects, int rooms = 50) {
     const int perRoom = objects / rooms;
     std::string s = "{\"objects\": [\n";
     bool first = true;
@@ -70,15 +74,36 @@ std::string MakeScene(int objects) {
     return s + "\n]}\n";
 }
 
+// 1,250 to 40,000 objects, doubling. On a busy machine the fastest of several repetitions
+// (--benchmark_repetitions=5) is the steadiest figure: "_min".
+void SizeSweep(benchmark::internal::Benchmark* b) {
+    for (int n = 1250; n <= 40000; n *= 2) b->Arg(n);
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+// Heap allocations per iteration, as a counter.
+class Allocations {
+public:
+    explicit Allocations(benchmark::State& state) : state_(state) {}
+    ~Allocations() {
+        state_.counters["allocs"] =
+            benchmark::Counter(static_cast<double>(scope_.count()), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& state_;
+    engine::testing::AllocationScope scope_;
+};
+
 // A content folder with one scene of `objects` objects, removed afterwards.
 class BenchContent {
 public:
-    explicit BenchContent(int objects) {
+    explicit BenchContent(int objects, int rooms = 50) {
         std::string pattern = (std::filesystem::temp_directory_path() / "strikeline-bench-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) dir = made;
         std::filesystem::create_directories(dir + "/scenes");
         std::ofstream(dir + "/scenes.json") << R"({"scenes": [{"name": "Big", "file": "scenes/big"}]})";
-        std::ofstream(dir + "/scenes/big.json") << MakeScene(objects);
+        std::ofstream(dir + "/scenes/big.json") << MakeScene(objects, rooms);
         engine::content::TypeRegistry::Get().Register<BenchProp>();
         engine::content::TypeRegistry::Get().Register<BenchTrigger>();
     }
@@ -94,6 +119,7 @@ void BM_CheckSceneFile(benchmark::State& state) {
     BenchContent content(static_cast<int>(state.range(0)));
     engine::content::AssetDatabase db(content.dir);
     std::vector<engine::content::ContentError> errors;
+    Allocations allocations(state);
     for (auto _ : state) {
         bool ok = engine::content::SceneFiles::Check(db, "scenes/big", errors);
         if (!ok) state.SkipWithError("the bench scene does not check");
@@ -101,11 +127,11 @@ void BM_CheckSceneFile(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CheckSceneFile)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckSceneFile)->Apply(SizeSweep)->Unit(benchmark::kMillisecond);
 
 // A whole load through the scene manager: check, build, fill the fields, Awake.
-void BM_LoadScene(benchmark::State& state) {
-    BenchContent content(static_cast<int>(state.range(0)));
+void LoadScene(benchmark::State& state, int rooms) {
+    BenchContent content(static_cast<int>(state.range(0)), rooms);
     engine::content::AssetDatabase db(content.dir);
     engine::testing::HeadlessWorld w;
     engine::content::SceneFiles::LoadBuildList(db, w.scenes());
@@ -120,6 +146,26 @@ void BM_LoadScene(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+void BM_LoadScene(benchmark::State& state) { LoadScene(state, 50); }
+BENCHMARK(BM_LoadScene)->Apply(SizeSweep)->Unit(benchmark::kMillisecond);
+
+// The same objects as rooms of four: a wide scene with a quarter of its objects at the root.
+void BM_LoadWideScene(benchmark::State& state) { LoadScene(state, static_cast<int>(state.range(0)) / 4); }
+BENCHMARK(BM_LoadWideScene)->Apply(SizeSweep)->Unit(benchmark::kMillisecond);
+
+// The document alone: parsing the text and destroying the values.
+void BM_ParseSceneJson(benchmark::State& state) {
+    const std::string text = MakeScene(static_cast<int>(state.range(0)));
+    Allocations allocations(state);
+    for (auto _ : state) {
+        engine::content::JsonValue doc;
+        engine::content::JsonError error;
+        if (!engine::content::JsonValue::Parse(text, doc, error)) state.SkipWithError(error.ToString().c_str());
+        benchmark::DoNotOptimize(doc.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseSceneJson)->Apply(SizeSweep)->Unit(benchmark::kMillisecond);
 
 } // namespace

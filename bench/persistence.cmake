@@ -1,1 +1,1 @@
-strike_bench(persistence_bench SOURCES persistence_bench.cpp DEPS game_persistence)
+strike_bench(persistence_bench SOURCES persistence_bench.cpp DEPS game_persistence engine_alloc_counter)

@@ -1,14 +1,19 @@
-// Save and load of a large player profile: 100 owned weapons, each with its fitted and bought
-// attachment maps, through the real store and files.
+// Save and load of a large player profile (100 owned weapons, each with its fitted and bought
+// attachment maps) and of the runtime-written sample files, through the codec and the real store.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "engine/core/testing/AllocationCounter.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/persistence/SaveCodec.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/persistence/SaveWriter.h"
 
 namespace {
 
@@ -72,17 +77,29 @@ BENCHMARK(BM_EncodeLargeProfile);
 
 void BM_DecodeLargeProfile(benchmark::State& state) {
     const std::vector<std::uint8_t> encoded = SaveCodec::Encode(LargeProfile());
+    std::size_t allocations = 0;
     for (auto _ : state) {
+        const std::size_t before = engine::testing::AllocationCount();
         PlayerInventory out;
         nrbf::ReadError error;
         if (!SaveCodec::Decode(encoded, out, error)) state.SkipWithError(error.ToString().c_str());
         benchmark::DoNotOptimize(out.Money);
+        allocations = engine::testing::AllocationCount() - before;
     }
+    // Those of the record read (its lists and maps) and of nothing else.
+    state.counters["allocs_per_read"] = static_cast<double>(allocations);
+    state.counters["allocs_of_a_copy"] = [&] {
+        const PlayerInventory record = LargeProfile();
+        const std::size_t before = engine::testing::AllocationCount();
+        PlayerInventory copy = record;
+        benchmark::DoNotOptimize(copy.Money);
+        return static_cast<double>(engine::testing::AllocationCount() - before);
+    }();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * encoded.size()));
 }
 BENCHMARK(BM_DecodeLargeProfile);
 
-// The whole store: encode, temporary file, flush to disk, rename.
+// The whole store, waited for: encode, temporary file, flush to disk, rename.
 void BM_SaveLargeProfile(benchmark::State& state) {
     DataDirectory dir;
     const PlayerInventory profile = LargeProfile();
@@ -101,5 +118,76 @@ void BM_LoadLargeProfile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadLargeProfile)->Unit(benchmark::kMicrosecond);
+
+// The runtime-written samples: read as a record, and that record written again.
+std::vector<std::uint8_t> Sample(const char* name) {
+    std::ifstream in(std::string(STRIKE_SOURCE_DIR) + "/game/persistence/tests/golden/" + name + ".sdf",
+                     std::ios::binary);
+    if (!in) std::abort();
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <class T>
+void DecodeSample(benchmark::State& state, const char* name) {
+    const std::vector<std::uint8_t> bytes = Sample(name);
+    for (auto _ : state) {
+        T out;
+        nrbf::ReadError error;
+        if (!SaveCodec::Decode(bytes, out, error)) state.SkipWithError(error.ToString().c_str());
+        benchmark::DoNotOptimize(&out);
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+template <class T>
+void EncodeSample(benchmark::State& state, const char* name) {
+    const std::vector<std::uint8_t> bytes = Sample(name);
+    T record;
+    nrbf::ReadError error;
+    if (!SaveCodec::Decode(bytes, record, error)) std::abort();
+    for (auto _ : state) {
+        auto encoded = SaveCodec::Encode(record);
+        benchmark::DoNotOptimize(encoded.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_DecodeLevelSavesSample(benchmark::State& state) { DecodeSample<LevelSaves>(state, "LevelSaves"); }
+BENCHMARK(BM_DecodeLevelSavesSample);
+void BM_EncodeLevelSavesSample(benchmark::State& state) { EncodeSample<LevelSaves>(state, "LevelSaves"); }
+BENCHMARK(BM_EncodeLevelSavesSample);
+void BM_DecodeEpisodeDataSample(benchmark::State& state) { DecodeSample<EpisodeData>(state, "EpisodeData"); }
+BENCHMARK(BM_DecodeEpisodeDataSample);
+void BM_EncodeEpisodeDataSample(benchmark::State& state) { EncodeSample<EpisodeData>(state, "EpisodeData"); }
+BENCHMARK(BM_EncodeEpisodeDataSample);
+void BM_DecodePlayerInventorySample(benchmark::State& state) {
+    DecodeSample<PlayerInventory>(state, "PlayerInventory");
+}
+BENCHMARK(BM_DecodePlayerInventorySample);
+void BM_EncodePlayerInventorySample(benchmark::State& state) {
+    EncodeSample<PlayerInventory>(state, "PlayerInventory");
+}
+BENCHMARK(BM_EncodePlayerInventorySample);
+
+// A checkpoint: the level list, then the profile. Timed is what the calling (main) thread spends;
+// the files are then waited for outside the timing, so each round starts with nothing pending.
+void BM_CheckpointSaveMainThread(benchmark::State& state) {
+    DataDirectory dir;
+    const PlayerInventory profile = LargeProfile();
+    std::vector<std::uint8_t> levelBytes = Sample("LevelSaves");
+    LevelSaves levels;
+    nrbf::ReadError error;
+    if (!SaveCodec::Decode(levelBytes, levels, error)) std::abort();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        SaveSystem<LevelSaves>::SaveAsync("LevelsSystem", levels);
+        SaveSystem<PlayerInventory>::SaveAsync("AllPlayerData", profile);
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        SaveWriter::WaitForAll();
+    }
+}
+BENCHMARK(BM_CheckpointSaveMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

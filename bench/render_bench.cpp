@@ -1,5 +1,7 @@
 // One frame of the demo room: in the headless host (null renderer: the frame is built, nothing
-// drawn) and in the desktop window (OpenGL; needs a display, e.g. xvfb-run; vsync off).
+// drawn) and in the desktop window (OpenGL; needs a display, e.g. xvfb-run; vsync off); and the
+// frames per second the game's menu and a level reach in a 1280x720 window with vsync and the
+// frame cap off (under xvfb-run, Mesa draws on the CPU: the figures are that machine's).
 #include "apps/strikeline/DemoScene.h"
 #include "apps/strikeline/Game.h"
 #include "engine/content/AssetDatabase.h"
@@ -7,13 +9,21 @@
 #include "engine/core/testing/AllocationCounter.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/desktop/DesktopHost.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ui/FrameTimeOverlay.h"
+#include "game/core/RunReset.h"
+#include "game/persistence/SaveRecords.h"
+#include "game/persistence/SaveSystem.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -87,5 +97,67 @@ void BM_BuildDemoFrame(benchmark::State& state) {
     state.counters["meshes"] = static_cast<double>(frame.items.size());
 }
 BENCHMARK(BM_BuildDemoFrame)->Unit(benchmark::kMicrosecond);
+
+// The game from a data directory of its own, in the window or headless (the frame built, nothing
+// drawn): with a finished tutorial the menu waits ("menu"); on a first start the tutorial's level
+// loads over it ("level").
+void GameFrames(benchmark::State& state, bool firstStart, bool desktop) {
+    const std::string dataDir =
+        (std::filesystem::temp_directory_path() / ("strikeline-render-bench-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dataDir);
+    engine::Platform::SetPersistentDataPath(dataDir);
+    game::ResetForNewRun();
+    strikeline::RegisterTypes();
+    if (!firstStart) {
+        game::PlayerInventory profile;
+        game::LevelSaves levels;
+        levels.OpenedLevels.emplace();
+        if (!game::SaveSystem<game::PlayerInventory>::Save("AllPlayerData", profile) ||
+            !game::SaveSystem<game::LevelSaves>::Save("LevelsSystem", levels))
+            state.SkipWithError("the saves of a finished tutorial cannot be written");
+    }
+    {
+        engine::content::AssetDatabase db(STRIKE_CONTENT_DIR);
+        engine::HostOptions options; // 1280x720
+        options.vsync = false;
+        options.fpsCap = 0;
+        std::unique_ptr<engine::Host> host;
+        std::string error, label = "headless";
+        if (desktop) {
+            auto window = std::make_unique<engine::DesktopHost>(options);
+            if (window->ok()) label = window->rendererDescription();
+            else error = window->error();
+            host = std::move(window);
+        } else {
+            host = std::make_unique<engine::HeadlessHost>(options);
+        }
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+        } else {
+            host->world().scenes().SetBuildList(strikeline::GameSceneList(db, false));
+            if (!host->world().scenes().LoadScene(0)) state.SkipWithError("the menu does not load");
+            for (int i = 0; i < 120 && !state.error_occurred(); ++i) host->Frame(); // the level loads, settles
+            engine::testing::AllocationScope scope;
+            for (auto _ : state) host->Frame();
+            Report(state, *host, scope.count());
+            state.counters["fps"] =
+                benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+            state.counters["slowest_1pct_ms"] = host->frameTimes().Measure().slowestMs;
+            state.counters["scenes"] = host->world().scenes().sceneCount();
+            state.SetLabel(label);
+        }
+    }
+    game::ResetForNewRun();
+    engine::Screen::Reset();
+    engine::Platform::Reset();
+    std::filesystem::remove_all(dataDir);
+}
+void BM_DesktopGameFrame(benchmark::State& state, bool firstStart) { GameFrames(state, firstStart, true); }
+BENCHMARK_CAPTURE(BM_DesktopGameFrame, menu, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK_CAPTURE(BM_DesktopGameFrame, level, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void BM_HeadlessGameFrame(benchmark::State& state, bool firstStart) { GameFrames(state, firstStart, false); }
+BENCHMARK_CAPTURE(BM_HeadlessGameFrame, menu, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HeadlessGameFrame, level, true)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,7 +1,11 @@
+#include "engine/core/testing/AllocationCounter.h"
 #include "engine/core/testing/HeadlessWorld.h"
 #include "engine/input/InputBindingLoader.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/render/ui/UiRenderPass.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -108,6 +112,54 @@ void BM_RichTextParse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RichTextParse);
+
+// A text-heavy canvas (a shop list, a statistics page): 200 labels, some wrapping over two lines, with
+// `changing` of them given a new string every frame, as timers and counters do. Each iteration is
+// the UI pass of one frame.
+void BM_TextCanvasFrame(benchmark::State& state) {
+    testing::HeadlessWorld w;
+    NullRenderBackend backend;
+    Renderer renderer(w.world(), backend);
+    UiRenderPass pass(renderer);
+    Screen::SetSize(1920, 1080);
+    GameObject* root = GameObject::Create("Canvas");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>();
+    std::vector<Text*> texts;
+    for (int i = 0; i < 200; ++i) {
+        RectTransform* rt = AddRect("Label", root->transform(), {float(i % 4) * 480, float(i / 4) * 21}, {470, 20});
+        Text* t = rt->gameObject()->AddComponent<Text>();
+        t->fontSize = 16;
+        t->text = i % 3 == 0 ? "Reach the <color=yellow>radio tower</color> before the patrol turns back, item " +
+                                   std::to_string(i)
+                             : "Armoury item " + std::to_string(i) + ": scope, grip and extended magazine";
+        t->alignment = i % 2 ? TextAnchor::MiddleLeft : TextAnchor::MiddleCenter;
+        texts.push_back(t);
+    }
+    const auto changing = static_cast<size_t>(state.range(0));
+    std::vector<std::string> counters;
+    for (int i = 0; i < 100; ++i) counters.push_back("Time left: " + std::to_string(100 - i) + " s");
+    UiDrawList list;
+    for (int i = 0; i < 3; ++i) { // atlas filled, lists at capacity
+        list.Clear();
+        pass.BuildOverlay(list, 1920, 1080);
+    }
+    size_t frame = 0;
+    testing::AllocationScope scope;
+    for (auto _ : state) {
+        ++frame;
+        for (size_t k = 0; k < changing; ++k)
+            texts[k * 37 % texts.size()]->text = counters[(frame + k) % counters.size()];
+        list.Clear();
+        pass.BuildOverlay(list, 1920, 1080);
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+    state.counters["glyphs"] = static_cast<double>(list.vertices.size() / 4);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(scope.count()), benchmark::Counter::kAvgIterations);
+    Screen::Reset();
+}
+BENCHMARK(BM_TextCanvasFrame)->Arg(0)->Arg(5)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_InputFrameWithDefaultBindings(benchmark::State& state) {
     testing::HeadlessWorld w;

@@ -2,6 +2,7 @@
 
 #include "engine/content/EngineTypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/objectives/ObjectivesTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/shop/ShopTypes.h"
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
     kits::hud::RegisterHudTypes();
     kits::npc::RegisterNpcTypes();
     RegisterFlowTypes();
+    RegisterObjectivesTypes();
     RegisterPlayerTypes();
     RegisterShopTypes();
     RegisterServicesTypes();

@@ -6,6 +6,8 @@
 #include "engine/content/ContentCheck.h"
 #include "engine/platform/Log.h"
 #include "game/GameTypes.h"
+#include "game/flow/EpisodeSceneCheck.h"
+#include "game/player/HealthPickUpCheck.h"
 
 #include <cstdio>
 #include <iostream>
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
     auto errors = engine::content::ContentCheck::Run(db);
     // Every key that content names must have its English and Russian texts.
     game::CheckLocalizationKeys(db, contentcheck::CollectKeyUses(dir), errors);
+    // A health pick-up heals whatever enters a trigger sphere of radius 1.
+    game::CheckHealthPickUpTriggers(dir, errors);
+    // Every level's scene id names a scene of the scene list.
+    game::CheckEpisodeLevelScenes(db, errors);
     engine::Log::SetSink(nullptr);
 
     for (const auto& e : errors) std::cout << e.ToString() << '\n';

@@ -14,8 +14,14 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ui/FrameTimeOverlay.h"
 #include "game/GameTypes.h"
 #include "game/core/RunReset.h"
+#include "game/services/Ads.h"
+#include "game/services/CrashReporter.h"
+#include "game/ui/LocalizationManager.h"
+#include "kits/ads/AdNetwork.h"
+#include "kits/npc/NavDebugView.h"
 
 #include <filesystem>
 #include <memory>
@@ -36,16 +42,45 @@ engine::HostOptions HostOptionsOf(const Options& o) {
     h.safeArea = o.safeArea;
     h.renderScale = o.renderScale;
     h.touch = o.menu == Options::Menu::Touch;
+    h.vsync = o.vsync;
+    h.fpsCap = o.fpsCap;
+    h.showFps = o.showFps;
     return h;
+}
+
+// The frame-time readout speaks the game's language once the first scene has read the table.
+void LabelFrameTimes(engine::FrameTimeOverlay& overlay) {
+    const game::LocalizationTable& table = game::LocalizationManager::Table();
+    const std::string* fps = table.Find("FrameTime.FPS");
+    const std::string* frame = table.Find("FrameTime.Frame");
+    const std::string* slowest = table.Find("FrameTime.Slowest");
+    const std::string* ms = table.Find("FrameTime.Milliseconds");
+    if (fps && frame && slowest && ms) overlay.SetLabels({*fps, *frame, *slowest, *ms});
+}
+
+// The run's advertising network: none with --ads off; a short simulated video in every mode.
+std::unique_ptr<kits::ads::AdNetwork> MakeAdNetwork(const Options& o) {
+    if (o.ads == Options::Ads::Off) return nullptr;
+    kits::ads::NetworkSettings s;
+    s.mode = o.ads == Options::Ads::NoFill ? kits::ads::FillMode::NoFill
+             : o.ads == Options::Ads::Fail ? kits::ads::FillMode::FailShow
+                                           : kits::ads::FillMode::Fill;
+    if (o.seed) s.seed = *o.seed;
+    // Headless frames take no real time: the network's time passes with the frames, so scripts see
+    // the same network every run.
+    s.frameClock = o.headless;
+    return std::make_unique<kits::ads::AdNetwork>(s);
 }
 
 // The desktop bindings, when the content has them; a bad file is reported and the run goes on.
 void LoadBindings(const std::string& contentDir, engine::InputSystem& input) {
-    const std::string path = (std::filesystem::path(contentDir) / "input" / "default_bindings.json").string();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return;
-    std::string error;
-    if (!engine::InputBindingLoader::LoadFile(path, input, error)) engine::Log::Error(error);
+    for (const char* file : {"default_bindings.json", "character_bindings.json"}) {
+        const std::string path = (std::filesystem::path(contentDir) / "input" / file).string();
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        std::string error;
+        if (!engine::InputBindingLoader::LoadFile(path, input, error)) engine::Log::Error(error);
+    }
 }
 
 // An installed game keeps its content in share/strikeline/content beside its bin folder; a game run from
@@ -77,6 +112,7 @@ int RunGame(const Options& o) {
     if (dataLock.state() == engine::DataDirectoryLock::State::Unavailable)
         engine::Log::Error("strikeline: " + dataLock.message() + "; playing on without the lock");
     RegisterTypes();
+    kits::npc::NavDebugView::enabled = o.navDebug;
 
     const std::string contentDir = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
     std::error_code ec;
@@ -94,6 +130,10 @@ int RunGame(const Options& o) {
         }
     }
 
+    // Outlives the world, whose Ads listens to it.
+    const std::unique_ptr<kits::ads::AdNetwork> adNetwork = MakeAdNetwork(o);
+    game::Ads::UseNetwork(adNetwork.get());
+    game::CrashReporter::FaultOnceStarted(o.crashTest);
     engine::content::AssetDatabase db(contentDir); // outlives the world: components point at its assets
     std::unique_ptr<engine::Host> host;
     if (o.headless) {
@@ -121,6 +161,7 @@ int RunGame(const Options& o) {
         engine::Log::Error("strikeline: the first scene of the build list does not load");
         return kExitFailure;
     }
+    LabelFrameTimes(host->frameTimes());
 
     std::unique_ptr<ScriptRunner> runner;
     if (!o.script.empty()) runner = std::make_unique<ScriptRunner>(std::move(commands), *host, o.script);

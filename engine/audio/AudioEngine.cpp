@@ -278,4 +278,29 @@ void AudioEngine::Mix(float* out, int frames) noexcept {
     inMix_.clear(std::memory_order_release);
 }
 
+void AudioEngine::Advance(int64_t frames) noexcept {
+    if (frames <= 0) return;
+    if (inMix_.test_and_set(std::memory_order_acquire)) return;
+    mixEpoch_.fetch_add(1);
+    for (int i = 0; i < kMaxVoices; ++i) {
+        Voice& v = voices_[static_cast<size_t>(i)];
+        if (v.state.load() != Playing || v.paused.load(std::memory_order_relaxed)) continue;
+        const double end = static_cast<double>(v.frames);
+        const bool loop = v.loop.load(std::memory_order_relaxed);
+        double pos = v.position.load(std::memory_order_relaxed) +
+                     v.pitch.load(std::memory_order_relaxed) * static_cast<double>(frames);
+        // Where Mix would have stopped: the end of a clip that does not loop.
+        const bool ended = v.frames <= 0 || (!loop && pos >= end);
+        if (ended) pos = std::min(pos, end);
+        else if (loop && pos >= end) pos = std::fmod(pos, end);
+        v.position.store(pos, std::memory_order_relaxed);
+        if (ended) {
+            uint8_t expected = Playing;
+            v.state.compare_exchange_strong(expected, Finished);
+        }
+    }
+    mixEpoch_.fetch_add(1);
+    inMix_.clear(std::memory_order_release);
+}
+
 } // namespace engine

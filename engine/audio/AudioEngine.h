@@ -18,6 +18,7 @@ class AudioSource;
 // The audio service of a World: plays the sources' clips on a fixed set of voices and mixes them
 // for an AudioDevice. Create it beside the World (and destroy it before the World):
 //   engine::AudioEngine audio(world);           // headless: a NullAudioDevice advances by game time
+//                                               // (mixing only when asked for the levels)
 //   engine::AudioEngine audio(world, device);   // the desktop host's device pulls Mix on its thread
 // Every frame, after LateUpdate, it copies each source's volume, pitch, loop, pause and position
 // relative to the active AudioListener into its voice, lets the device run, and reports voices
@@ -53,6 +54,9 @@ public:
     // -1..1, mixing every playing voice, and advances the voices. Thread-safe against the main
     // thread; not reentrant (a second concurrent caller gets silence).
     void Mix(float* out, int frames) noexcept;
+    // As Mix, but only moves the voices on by that many frames, as if they had been mixed and played:
+    // for a device that plays nothing. Same threading rules as Mix.
+    void Advance(int64_t frames) noexcept;
 
     AudioDevice& device() { return *device_; }
     // Main thread: voices in use.

@@ -23,6 +23,11 @@ void NullAudioDevice::OnFrame(float gameDeltaTime) {
     const double wanted = gameDeltaTime * static_cast<double>(AudioEngine::kSampleRate) + carry_;
     int64_t frames = static_cast<int64_t>(std::floor(wanted + 1e-6));
     carry_ = std::max(0.0, wanted - static_cast<double>(frames));
+    if (!measure_) {
+        engine_->Advance(frames);
+        framesMixed_ += static_cast<uint64_t>(std::max<int64_t>(frames, 0));
+        return;
+    }
     while (frames > 0) {
         const int n = static_cast<int>(std::min<int64_t>(frames, kChunkFrames));
         engine_->Mix(buffer_.data(), n);

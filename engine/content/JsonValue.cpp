@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace engine::content {
 
@@ -126,7 +127,7 @@ public:
     bool binary(binary_t&) override { return Fail("binary values are not JSON"); }
     bool start_object(std::size_t) override { return Open(Kind::Object); }
     bool key(string_t& k) override {
-        if (stack_.back()->Find(k)) {
+        if (HasKey(k)) {
             error.message = "key \"" + k + "\" appears twice in one object";
             // The parser has just read the key's closing quote; the place to show is its opening one.
             const JsonPosition p = JsonValue::PositionIn(text_, OpeningQuote(text_, Offset()));
@@ -156,16 +157,34 @@ private:
         return i;
     }
     using Kind = JsonValue::Kind;
-    // The next value, made in place. Containers only grow at the innermost open level, so the
-    // pointers on the stack stay valid.
+    // An open array or object. Its elements wait on the scratch stack of their kind until it closes
+    // and then move into it at their final size: one allocation a container, the scratch reused,
+    // instead of each container growing (and moving its elements) step by step.
+    struct Container {
+        Kind kind;
+        Kind parent;  // Null: the root
+        size_t index; // in the parent's scratch stack
+        size_t first; // its own elements on its scratch stack
+    };
+    JsonValue& ContainerOf(const Container& o) {
+        if (o.parent == Kind::Array) return items_[o.index];
+        if (o.parent == Kind::Object) return members_[o.index].value;
+        return root;
+    }
+    bool HasKey(std::string_view k) const {
+        for (size_t i = open_.back().first; i < members_.size(); ++i)
+            if (members_[i].key == k) return true;
+        return false;
+    }
+    // The next value, made in place on the scratch of the innermost open container (valid until
+    // the next value).
     JsonValue* Slot(Kind kind, size_t start) {
         JsonValue* v = &root;
-        if (!stack_.empty()) {
-            JsonValue& top = *stack_.back();
-            if (top.kind_ == Kind::Array) {
-                v = &top.items_.emplace_back();
+        if (!open_.empty()) {
+            if (open_.back().kind == Kind::Array) {
+                v = &items_.emplace_back();
             } else {
-                JsonMember& m = top.members_.emplace_back();
+                JsonMember& m = members_.emplace_back();
                 m.key = std::move(key_);
                 v = &m.value;
             }
@@ -176,11 +195,27 @@ private:
     }
     bool Open(Kind kind) {
         const size_t at = Offset(); // just past the bracket
-        stack_.push_back(Slot(kind, at > 0 ? at - 1 : 0));
+        const Kind parent = open_.empty() ? Kind::Null : open_.back().kind;
+        Slot(kind, at > 0 ? at - 1 : 0);
+        const size_t index = parent == Kind::Array    ? items_.size() - 1
+                             : parent == Kind::Object ? members_.size() - 1
+                                                      : 0;
+        open_.push_back({kind, parent, index, kind == Kind::Array ? items_.size() : members_.size()});
         return true;
     }
     bool Close() {
-        stack_.pop_back();
+        const Container o = open_.back();
+        open_.pop_back();
+        JsonValue& c = ContainerOf(o);
+        if (o.kind == Kind::Array) {
+            const auto first = items_.begin() + static_cast<std::ptrdiff_t>(o.first);
+            c.items_.assign(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
+            items_.erase(first, items_.end());
+        } else {
+            const auto first = members_.begin() + static_cast<std::ptrdiff_t>(o.first);
+            c.members_.assign(std::make_move_iterator(first), std::make_move_iterator(members_.end()));
+            members_.erase(first, members_.end());
+        }
         return true;
     }
     // Offsets count characters read; the problem sits on the last one.
@@ -197,9 +232,14 @@ private:
 
     std::string_view text_;
     const char** cursor_;
-    std::vector<JsonValue*> stack_;
+    std::vector<Container> open_;
+    std::vector<JsonValue> items_;    // elements of the open arrays, innermost last
+    std::vector<JsonMember> members_; // members of the open objects, innermost last
     std::string key_;
 };
+
+// The scratch stacks move values as they grow; a copy there would copy whole subtrees.
+static_assert(std::is_nothrow_move_constructible_v<JsonValue> && std::is_nothrow_move_constructible_v<JsonMember>);
 
 namespace {
 

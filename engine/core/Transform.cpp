@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -59,8 +60,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     } else if (oldScene) {
+        // A root appears once; an object just created under a parent is the last root, so searching
+        // from the back keeps building a big scene linear.
         auto& roots = oldScene->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+        if (auto it = std::find(roots.rbegin(), roots.rend(), go); it != roots.rend())
+            roots.erase(std::next(it).base());
     }
     parent_ = parent;
     Scene* newScene = parent ? parent->gameObject()->scene() : oldScene;

@@ -14,6 +14,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderPipelineSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ui/FrameTimeOverlay.h"
 #include "engine/render/ui/UiRenderPass.h"
 #include "engine/ui/EventSystem.h"
 
@@ -53,17 +54,21 @@ void Host::Start(RenderBackend& backend, AudioDevice* device) {
         case PointerPhase::Down: events->PointerDown(id, position); break;
         case PointerPhase::Move: events->PointerMove(id, position); break;
         case PointerPhase::Up: events->PointerUp(id, position); break;
+        case PointerPhase::Scroll: events->Scroll(id, position); break;
         }
     });
     physics_ = std::make_unique<PhysicsWorld>(*world_);
     audio_ = device ? std::make_unique<AudioEngine>(*world_, *device) : std::make_unique<AudioEngine>(*world_);
     renderer_ = std::make_unique<Renderer>(*world_, backend);
     uiPass_ = std::make_unique<UiRenderPass>(*renderer_);
+    frameTimes_ = std::make_unique<FrameTimeOverlay>(*renderer_);
+    frameTimes_->SetVisible(options_.showFps);
 }
 
 void Host::Stop() {
     if (!world_) return;
     Quit();
+    frameTimes_.reset();
     uiPass_.reset();
     renderer_.reset();
     audio_.reset();
@@ -76,6 +81,10 @@ void Host::Stop() {
 
 bool Host::Frame() {
     if (quit_) return false;
+    // A frame lasts from one start to the next, waits for the display and the cap included.
+    const auto start = std::chrono::steady_clock::now();
+    if (frames_ > 0) frameTimes_->AddFrame(std::chrono::duration<double>(start - frameStart_).count());
+    frameStart_ = start;
     PumpEvents();
     if (closeRequested_) return false;
     world_->Step(FrameDelta());

@@ -2,6 +2,7 @@
 #include "engine/core/Event.h"
 #include "engine/math/Rect.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@ class EventSystem;
 class InputSystem;
 class PhysicsWorld;
 class RenderBackend;
+class FrameTimeOverlay;
 class Renderer;
 class UiRenderPass;
 class World;
@@ -25,6 +27,8 @@ struct HostOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;            // the window waits for the display (benchmarks switch it off)
+    int fpsCap = -1;              // desktop frames a second at most; 0: none; -1: the game's targetFrameRate
+    bool showFps = false;         // the frame-time readout from the start (F3 on desktop switches it)
     float dt = 1.0f / 60.0f;      // the headless host's fixed frame delta, seconds
     std::optional<uint32_t> seed; // a repeatable Random sequence
     std::optional<Rect> safeArea; // pixels, origin bottom left
@@ -49,6 +53,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     Renderer& renderer() { return *renderer_; }
     AudioEngine& audio() { return *audio_; }
+    // The frame-time readout, fed with the wall-clock length of every frame.
+    FrameTimeOverlay& frameTimes() { return *frameTimes_; }
 
     virtual bool headless() const = 0;
     const HostOptions& options() const { return options_; }
@@ -92,6 +98,8 @@ private:
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<UiRenderPass> uiPass_;
+    std::unique_ptr<FrameTimeOverlay> frameTimes_; // after the UI pass: drawn over it
+    std::chrono::steady_clock::time_point frameStart_;
     uint64_t frames_ = 0;
     bool paused_ = false;
     bool focused_ = true;

@@ -67,7 +67,9 @@ void InputSystem::MousePosition(Vector2 position) {
 }
 
 void InputSystem::Scroll(Vector2 ticks) {
-    if (!touchMode_) Push(Kind::Scroll, Key::None, 0, ticks);
+    if (touchMode_) return;
+    Push(Kind::Scroll, Key::None, 0, ticks);
+    Notify(PointerPhase::Scroll, kMousePointerId, ticks);
 }
 
 void InputSystem::TouchDown(int id, Vector2 position) {

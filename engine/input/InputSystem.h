@@ -24,8 +24,9 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// How a pointer changed, for whoever forwards pointers to the UI.
-enum class PointerPhase : uint8_t { Down, Move, Up };
+// How a pointer changed, for whoever forwards pointers to the UI. Scroll is the mouse wheel: its
+// position argument carries the wheel ticks.
+enum class PointerPhase : uint8_t { Down, Move, Up, Scroll };
 
 // The input system: device events from the host in, action callbacks and polled device state out.
 //
@@ -71,7 +72,8 @@ public:
     bool touchMode() const { return touchMode_; }
 
     // Receives every pointer change as the host reports it: the mouse as pointer -1 (left button),
-    // in touch mode as finger 0, and every finger by id. The host points it at the UI:
+    // in touch mode as finger 0, and every finger by id; outside touch mode the wheel as Scroll of
+    // pointer -1. The host points it at the UI:
     //   input.SetPointerSink([&](PointerPhase ph, int id, Vector2 p) { ... events.PointerDown(id, p) ... });
     using PointerSink = std::function<void(PointerPhase phase, int pointerId, Vector2 position)>;
     void SetPointerSink(PointerSink sink) { pointerSink_ = std::move(sink); }

@@ -153,6 +153,20 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
             raised = std::max(0.0f, travel - rise);
         }
         pos = mover.Slide(pos, horizontal, flags);
+        // Lifted under a low ceiling, the capsule may scrape it and get less far than it would on
+        // the level: then it is no step either.
+        if (raised > 0 && attempt == 0) {
+            const Vector3 covered{pos.x - origin.x, 0, pos.z - origin.z};
+            if (covered.sqrMagnitude() < horizontal.sqrMagnitude() * 0.81f) {
+                CollisionFlags level = CollisionFlags::None;
+                const Vector3 flat = mover.Slide(origin, horizontal, level);
+                const Vector3 flatCovered{flat.x - origin.x, 0, flat.z - origin.z};
+                if (flatCovered.sqrMagnitude() > covered.sqrMagnitude() + 1e-8f) {
+                    stepping = false;
+                    continue;
+                }
+            }
+        }
         // Down: back by the step height, then the downward part of the motion, then a little probe.
         const float drop = raised + std::max(0.0f, -vertical);
         SweepHit ground;

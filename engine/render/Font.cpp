@@ -15,6 +15,7 @@ constexpr int kAtlasSize = 1024;
 constexpr int kPadding = 4;            // pixels of distance field around each glyph
 constexpr unsigned char kOnEdge = 128; // field value on the outline
 constexpr float kDistanceScale = 128.0f / kPadding;
+constexpr size_t kKernSlots = 8192; // a power of two
 
 // Printable ASCII, Latin-1 and basic Cyrillic are baked as the font loads.
 constexpr char32_t kPreload[][2] = {{0x20, 0x7E}, {0xA0, 0xFF}, {0x400, 0x45F}};
@@ -52,6 +53,8 @@ bool Font::Load(const std::string& path, std::string& error) {
     rowHeight_ = 0;
     full_ = false;
     glyphs_.reserve(1024);
+    hasKerning_ = info_->font.kern != 0 || info_->font.gpos != 0;
+    kerning_.assign(kKernSlots, KernSlot{});
     for (const auto& range : kPreload)
         for (char32_t c = range[0]; c <= range[1]; ++c) Bake(c);
     return true;
@@ -68,15 +71,23 @@ const Font::Glyph& Font::GetGlyph(char32_t c) {
     return Bake(c);
 }
 
-float Font::Kerning(char32_t left, char32_t right) {
-    if (file_.empty()) return 0;
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, GlyphIndex(left), GlyphIndex(right))) * scale_;
+float Font::Kerning(const Glyph& left, const Glyph& right) {
+    if (!hasKerning_ || file_.empty()) return 0;
+    const auto l = static_cast<uint32_t>(left.index), r = static_cast<uint32_t>(right.index);
+    const uint64_t pair = static_cast<uint64_t>(l) << 32 | r;
+    KernSlot& slot = kerning_[(l * 2654435761u ^ r * 40503u) & (kKernSlots - 1)];
+    if (slot.pair != pair) {
+        slot.pair = pair;
+        slot.kerning = static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, left.index, right.index)) * scale_;
+    }
+    return slot.kerning;
 }
 
 const Font::Glyph& Font::Bake(char32_t c) {
     Glyph& glyph = glyphs_[c];
     if (file_.empty()) return glyph;
     const int index = GlyphIndex(c);
+    glyph.index = index;
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&info_->font, index, &advance, &bearing);
     glyph.advance = static_cast<float>(advance) * scale_;
@@ -116,6 +127,30 @@ const Font::Glyph& Font::Bake(char32_t c) {
     rowHeight_ = std::max(rowHeight_, h);
     atlas_.MarkChanged();
     return glyph;
+}
+
+char32_t Font::NextCodePoint(std::string_view s, size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+        ++i;
+        return b;
+    }
+    const size_t extra = (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : 0;
+    if (extra == 0 || i + extra >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t c = b & (0x3F >> extra);
+    for (size_t k = 1; k <= extra; ++k) {
+        const auto n = static_cast<unsigned char>(s[i + k]);
+        if ((n & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        c = (c << 6) | (n & 0x3F);
+    }
+    i += extra + 1;
+    return c;
 }
 
 std::string Font::Locate(std::string_view family) {

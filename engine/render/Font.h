@@ -21,6 +21,7 @@ public:
         Rect quad;            // relative to the pen on the baseline, y up
         Rect uv;              // in the atlas
         bool visible = false; // spaces and missing bitmaps draw nothing
+        int index = 0;        // in the font's glyph table ('?' for code points it lacks)
     };
 
     Font();
@@ -46,9 +47,16 @@ public:
 
     // The glyph of a code point; code points the font lacks show its '?' glyph.
     const Glyph& GetGlyph(char32_t codePoint);
-    float Kerning(char32_t left, char32_t right);
+    // The pair's adjustment in pixels at baseSize(); pairs are remembered, so a font's tables are
+    // searched about once a pair.
+    float Kerning(const Glyph& left, const Glyph& right);
+    float Kerning(char32_t left, char32_t right) { return Kerning(GetGlyph(left), GetGlyph(right)); }
 
     const Texture& atlas() const { return atlas_; }
+
+    // The code point of UTF-8 text at i, moving i past it; malformed bytes read as U+FFFD one byte
+    // at a time.
+    static char32_t NextCodePoint(std::string_view text, size_t& i);
 
     static constexpr float kBaseSize = 32;
 
@@ -65,6 +73,13 @@ private:
     int penX_ = 1, penY_ = 1, rowHeight_ = 0; // shelf packing, image rows from the top
     bool full_ = false;
     std::unordered_map<char32_t, Glyph> glyphs_;
+    bool hasKerning_ = false; // a kerning or positioning table to search
+    // Pairs looked up lately, one slot per hash: a fixed table, so new pairs never allocate in a frame.
+    struct KernSlot {
+        uint64_t pair = ~uint64_t{0}; // left index << 32 | right index; all ones: empty
+        float kerning = 0;
+    };
+    std::vector<KernSlot> kerning_;
 };
 
 } // namespace engine

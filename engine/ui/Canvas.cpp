@@ -25,7 +25,15 @@ struct NodeState {
     RectPose pose;
     float alpha = 1;
     bool blocksRaycasts = true;
+    bool clipped = false;
+    Rect clip;
 };
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
 
 // Visits every enabled graphic below the root in draw order, without allocating.
 template <class F>
@@ -34,8 +42,9 @@ void Walk(const GameObject& go, const NodeState& parent, bool isRoot, F& visit) 
     using ui_detail::UiKind;
     NodeState s = parent;
     const auto& components = go.components();
-    // Groups count for the graphics of their own object, so they go first.
+    // Groups and masks count for the graphics of their own object, so they go first.
     bool hasGraphic = false;
+    bool masks = false;
     for (const auto& c : components) {
         if (c->IsDestroyed()) continue;
         switch (ui_detail::KindOf(*c)) {
@@ -52,8 +61,18 @@ void Walk(const GameObject& go, const NodeState& parent, bool isRoot, F& visit) 
             }
             break;
         case UiKind::Graphic: hasGraphic = true; break;
+        case UiKind::RectMask: masks = masks || c->enabled(); break;
+        case UiKind::Canvas:
+            // A nested canvas with its own sorting is walked on its own.
+            if (!isRoot && static_cast<const Canvas&>(*c).overrideSorting && c->enabled()) return;
+            break;
         case UiKind::Other: break;
         }
+    }
+    if (masks) {
+        const Rect own = s.pose.screenRect();
+        s.clip = s.clipped ? Intersection(s.clip, own) : own;
+        s.clipped = true;
     }
     if (hasGraphic)
         for (const auto& c : components)
@@ -65,7 +84,8 @@ void Walk(const GameObject& go, const NodeState& parent, bool isRoot, F& visit) 
 // Groups above the canvas object still count.
 NodeState RootState(const Canvas& canvas) {
     NodeState s;
-    s.pose = canvas.rootPose();
+    // A nested canvas drawn on its own stays where the outer layout puts it.
+    s.pose = canvas.isRootCanvas() ? canvas.rootPose() : RectTransform::PoseOf(*canvas.gameObject());
     if (const Transform* parent = canvas.transform()->parent()) {
         s.alpha = CanvasGroup::AlphaAbove(*parent->gameObject());
         s.blocksRaycasts = CanvasGroup::BlocksRaycastsAbove(*parent->gameObject());
@@ -115,9 +135,14 @@ void Canvas::CollectDrawItems(std::vector<UiDrawItem>& out) const {
         UiDrawItem item;
         item.graphic = &g;
         item.screenRect = s.pose.screenRect();
+        if (s.clipped) {
+            if (!item.screenRect.Overlaps(s.clip)) return; // wholly outside its mask
+            item.clipped = true;
+            item.clipRect = s.clip;
+        }
         item.scale = {std::fabs(s.pose.scale.x), std::fabs(s.pose.scale.y)};
         item.groupAlpha = s.alpha;
-        item.color = g.color;
+        item.color = g.TintedColor();
         item.color.a *= s.alpha;
         out.push_back(item);
     };
@@ -128,7 +153,9 @@ Graphic* Canvas::Raycast(Vector2 screenPoint) const {
     const NodeState root = RootState(*this);
     const Graphic* top = nullptr;
     auto visit = [&](const Graphic& g, const NodeState& s) {
-        if (g.raycastTarget && s.blocksRaycasts && s.pose.screenRect().Contains(screenPoint)) top = &g;
+        if (g.raycastTarget && s.blocksRaycasts && s.pose.screenRect().Contains(screenPoint) &&
+            (!s.clipped || s.clip.Contains(screenPoint)))
+            top = &g;
     };
     Walk(*gameObject(), root, true, visit);
     return const_cast<Graphic*>(top);
@@ -137,7 +164,7 @@ Graphic* Canvas::Raycast(Vector2 screenPoint) const {
 void Canvas::GetCanvasesInDrawOrder(std::vector<Canvas*>& out) {
     out.clear();
     for (Canvas* c : Registry()) {
-        if (c->IsDestroyed() || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if (c->IsDestroyed() || !c->isActiveAndEnabled() || !c->drawsOnItsOwn()) continue;
         // Stable insertion: equal orders keep enabling order, so later ones draw on top.
         auto at = std::upper_bound(out.begin(), out.end(), c->sortingOrder,
                                    [](int order, const Canvas* other) { return order < other->sortingOrder; });

@@ -59,6 +59,7 @@ EventSystem::~EventSystem() {
 void EventSystem::PointerDown(int pointerId, Vector2 p) { queue_.push_back({Kind::Down, pointerId, p}); }
 void EventSystem::PointerMove(int pointerId, Vector2 p) { queue_.push_back({Kind::Move, pointerId, p}); }
 void EventSystem::PointerUp(int pointerId, Vector2 p) { queue_.push_back({Kind::Up, pointerId, p}); }
+void EventSystem::Scroll(int pointerId, Vector2 ticks) { queue_.push_back({Kind::Scroll, pointerId, ticks}); }
 void EventSystem::CancelPointers() { queue_.push_back({Kind::Cancel, 0, {}}); }
 
 EventSystem::Pointer* EventSystem::Find(int pointerId) {
@@ -108,6 +109,9 @@ void EventSystem::ProcessEvents() {
                 Free(*p);
             }
             break;
+        case Kind::Scroll:
+            if (Pointer* p = Find(q.pointerId)) HandleScroll(*p, q.position);
+            break;
         case Kind::Cancel:
             for (Pointer& p : pointers_)
                 if (p.used && p.down) {
@@ -118,6 +122,25 @@ void EventSystem::ProcessEvents() {
         }
     }
     processing_.clear();
+    UpdateHover();
+}
+
+void EventSystem::UpdateHover() {
+    // Every frame, not only on moves: the UI may change under a resting mouse.
+    const Pointer* mouse = Find(kMousePointerId);
+    GameObject* now = mouse ? Raycast(mouse->data.position) : nullptr;
+    if (now != hovered_.get()) hovered_ = now;
+}
+
+void EventSystem::HandleScroll(Pointer& p, Vector2 ticks) {
+    if (ticks == Vector2{}) return;
+    GameObject* hit = Raycast(p.data.position);
+    const Ref<Component> handler = FindHandler<IScrollHandler>(hit);
+    if (!handler) return;
+    PointerEventData data = p.data;
+    data.scrollDelta = ticks;
+    data.pointerCurrentRaycast = hit;
+    Deliver(handler, &IScrollHandler::OnScroll, data, "OnScroll");
 }
 
 void EventSystem::HandleDown(Pointer& p, Vector2 position) {
@@ -197,7 +220,7 @@ Graphic* EventSystem::RaycastGraphic(Vector2 screenPoint) const {
     Graphic* best = nullptr;
     int bestOrder = 0;
     for (Canvas* c : Canvas::enabledCanvases()) {
-        if (c->IsDestroyed() || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if (c->IsDestroyed() || !c->isActiveAndEnabled() || !c->drawsOnItsOwn()) continue;
         if (best && c->sortingOrder < bestOrder) continue;
         // Equal orders: the canvas enabled later lies on top.
         if (Graphic* g = c->Raycast(screenPoint)) {

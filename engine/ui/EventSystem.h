@@ -39,6 +39,8 @@ public:
     void PointerDown(int pointerId, Vector2 screenPosition);
     void PointerMove(int pointerId, Vector2 screenPosition);
     void PointerUp(int pointerId, Vector2 screenPosition);
+    // Mouse wheel ticks (+y away from the user), delivered to the scroll handler under the pointer.
+    void Scroll(int pointerId, Vector2 ticks);
     // Releases every pointer that is down without clicks (focus lost, application paused).
     void CancelPointers();
 
@@ -53,13 +55,16 @@ public:
     bool IsPointerDown(int pointerId) const;
     // The object the pointer went down on, while it is down.
     GameObject* pressedObject(int pointerId) const;
+    // The object under the hovering mouse as of this frame's events (null over nothing, or before
+    // the mouse has been seen); widgets take their hover look from it.
+    GameObject* hoveredObject() const { return hovered_.get(); }
 
     int32_t pixelDragThreshold = 10;
 
     void OnFrameBegin() override { ProcessEvents(); }
 
 private:
-    enum class Kind : uint8_t { Down, Move, Up, Cancel };
+    enum class Kind : uint8_t { Down, Move, Up, Scroll, Cancel };
     struct Queued {
         Kind kind;
         int pointerId;
@@ -80,6 +85,8 @@ private:
     void HandleDown(Pointer& p, Vector2 position);
     void HandleMove(Pointer& p, Vector2 position);
     void HandleUp(Pointer& p, Vector2 position, bool allowClick);
+    void HandleScroll(Pointer& p, Vector2 ticks);
+    void UpdateHover();
     void Release(Pointer& p);
     void Free(Pointer& p);
 
@@ -88,6 +95,7 @@ private:
     std::vector<Queued> queue_;
     std::vector<Queued> processing_;
     std::array<Pointer, kMaxPointers> pointers_{};
+    Ref<GameObject> hovered_;
 };
 
 } // namespace engine

@@ -21,7 +21,7 @@ Rect Graphic::screenRect() const { return RectTransform::PoseOf(*gameObject()).s
 float Graphic::groupAlpha() const { return CanvasGroup::AlphaAbove(*gameObject()); }
 
 Color Graphic::drawColor() const {
-    Color c = color;
+    Color c = TintedColor();
     c.a *= groupAlpha();
     return c;
 }

@@ -21,6 +21,8 @@ struct PointerEventData {
     GameObject* pointerPress = nullptr;
     // The object under the pointer at this event.
     GameObject* pointerCurrentRaycast = nullptr;
+    // Wheel ticks of a scroll event, +y away from the user.
+    Vector2 scrollDelta;
 };
 
 } // namespace engine

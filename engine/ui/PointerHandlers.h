@@ -58,4 +58,13 @@ protected:
     ~IEndDragHandler() = default;
 };
 
+// Called with the mouse wheel's ticks over the object (the mouse pointer's last position).
+class IScrollHandler {
+public:
+    virtual void OnScroll(const PointerEventData& eventData) = 0;
+
+protected:
+    ~IScrollHandler() = default;
+};
+
 } // namespace engine

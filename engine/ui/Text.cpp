@@ -7,6 +7,8 @@ namespace {
 // Rich-text colour stacks deeper than this show their extra tags as written.
 constexpr int kMaxDepth = 32;
 
+uint64_t lastRevision = 0; // counts every parse of every text
+
 enum class TagKind { None, Open, Close };
 
 struct Tag {
@@ -110,6 +112,7 @@ void Text::ParseRichText(std::string_view source, Color baseColor, std::string& 
 void Text::Refresh() const {
     if (parsed_ && parsedRich_ == richText && SameColor(parsedColor_, color) && parsedSource_ == text) return;
     parsed_ = true;
+    revision_ = ++lastRevision;
     parsedRich_ = richText;
     parsedColor_ = color;
     parsedSource_ = text;
@@ -130,6 +133,11 @@ const std::string& Text::displayText() const {
 const std::vector<TextRun>& Text::runs() const {
     Refresh();
     return runs_;
+}
+
+uint64_t Text::revision() const {
+    Refresh();
+    return revision_;
 }
 
 } // namespace engine

@@ -49,6 +49,9 @@ public:
     // Colour spans covering displayText() in order, adjacent spans of one colour merged; empty for an
     // empty text. Re-parsed only when text, color or richText changed.
     const std::vector<TextRun>& runs() const;
+    // Changes whenever displayText() or runs() change and is never shared by two texts, so a
+    // renderer can keep a text's layout until then.
+    uint64_t revision() const;
 
     // The parser behind runs(): fills display and runs (cleared first, capacities kept).
     static void ParseRichText(std::string_view source, Color baseColor, std::string& display,
@@ -73,6 +76,7 @@ private:
     mutable bool parsedRich_ = true;
     mutable std::string display_;
     mutable std::vector<TextRun> runs_;
+    mutable uint64_t revision_ = 0;
 };
 
 } // namespace engine

@@ -7,7 +7,9 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -26,6 +28,8 @@ void RegisterUiTypes() {
     registry.Register<Button>();
     registry.Register<Slider>();
     registry.Register<VerticalLayoutGroup>();
+    registry.Register<RectMask2D>();
+    registry.Register<ScrollRect>();
     registry.Register<EventTrigger>();
     registry.Register<Sprite>();
 }

@@ -7,6 +7,7 @@ namespace engine {
 
 void VerticalLayoutGroup::Arrange() {
     float y = -paddingTop;
+    bool any = false;
     for (Transform* child : transform()->children()) {
         GameObject* go = child->gameObject();
         if (go->IsDestroyed() || !go->activeSelf()) continue;
@@ -16,7 +17,13 @@ void VerticalLayoutGroup::Arrange() {
         const float height = rect->rect().height;
         rect->anchoredPosition.y = y - height * (1 - rect->pivot.y);
         y -= height + spacing;
+        any = true;
     }
+    if (!fitHeight) return;
+    auto* own = GetComponent<RectTransform>();
+    if (!own) return;
+    const float total = any ? -y - spacing : paddingTop;
+    own->sizeDelta.y += total - own->rect().height;
 }
 
 } // namespace engine

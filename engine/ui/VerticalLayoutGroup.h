@@ -11,6 +11,9 @@ class VerticalLayoutGroup : public Component {
 public:
     float paddingTop = 0;
     float spacing = 0;
+    // Grows or shrinks its own rectangle to the height of what it stacks (the content of a
+    // ScrollRect); give it a pivot at the top so it grows downwards.
+    bool fitHeight = false;
 
     // Places the children now; also done after every frame's updates.
     void Arrange();
@@ -19,6 +22,7 @@ public:
     STRIKE_REFLECT(VerticalLayoutGroup, Component) {
         r.Field("paddingTop", &VerticalLayoutGroup::paddingTop);
         r.Field("spacing", &VerticalLayoutGroup::spacing);
+        r.Field("fitHeight", &VerticalLayoutGroup::fitHeight);
     }
 };
 

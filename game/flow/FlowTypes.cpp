@@ -8,6 +8,8 @@
 #include "game/flow/LevelChanger.h"
 #include "game/flow/LevelClose.h"
 #include "game/flow/Pause.h"
+#include "game/flow/PlayerSaves.h"
+#include "game/flow/SceneContext.h"
 #include "game/flow/SelectEpisode.h"
 #include "game/flow/SelectLevel.h"
 #include "game/flow/UIModChanger.h"
@@ -28,6 +30,8 @@ void RegisterFlowTypes() {
     r.Register<SelectLevel>();
     r.Register<Episode>();
     r.Register<EpisodeLevel>();
+    r.Register<SceneContext>();
+    r.Register<PlayerSaves>();
 }
 
 } // namespace game

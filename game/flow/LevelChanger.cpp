@@ -21,6 +21,7 @@ namespace {
 // the analytics recorder the automation reads.
 const RunReset::Registration kResetRun{[](void*) {
     LevelChanger::OpenNewLevel.Clear();
+    LevelChanger::SceneLoadFailed.Clear();
     kits::analytics::Analytics::ClearRecorded();
 }};
 } // namespace
@@ -28,6 +29,7 @@ const RunReset::Registration kResetRun{[](void*) {
 namespace {
 constexpr int32_t kArmoryScene = 1;
 constexpr int32_t kDeathMatchScene = 2;
+constexpr std::string_view kLoadFailedKey = "FailedMessage.LevelLoad";
 
 void Show(const engine::Ref<engine::Button>& b, bool visible) {
     if (b) b->gameObject()->SetActive(visible);
@@ -103,6 +105,8 @@ void LevelChanger::UnlockOpened() {
 void LevelChanger::SelectLevel(const EpisodeLevel* level) {
     if (!level) return;
     UIModChanger::SelectLevel.Invoke();
+    for (const auto& entry : _levels)
+        if (entry) entry->SetSelected(entry->LevelObj() == level);
     if (_levelDescription) _levelDescription->text = LocalizationManager::GetText(level->Description());
     if (_levelImage) _levelImage->sprite = level->LevelImage();
     _sceneID = level->SceneID();
@@ -114,7 +118,8 @@ void LevelChanger::SelectLevel(const EpisodeLevel* level) {
 }
 
 void LevelChanger::StartLevel() {
-    if (_currentLevel != 0 && _sceneID != 0 && _currentLevel <= _openedLevel) {
+    // The same rule as the preview's start button: a scene id below 1 is no scene.
+    if (_currentLevel >= 1 && _sceneID >= 1 && _currentLevel <= _openedLevel) {
         StartNormalLevel();
         return;
     }
@@ -131,21 +136,46 @@ void LevelChanger::OpenDeathMatch() {
 void LevelChanger::StartSpecialScene(int32_t sceneId) {
     UIModChanger::LevelStart.Invoke();
     BeginLoad(sceneId);
-    currentLoadScene = sceneId;
     kits::analytics::Analytics::LogEvent("TryStart" + std::to_string(sceneId));
 }
 
 void LevelChanger::StartNormalLevel() {
+    // A next level or a first start without a scene: nothing to load (scene 0 is the menu itself).
+    if (_sceneID < 1) {
+        engine::Log::Error("LevelChanger: level " + std::to_string(_currentLevel) + " has no scene (scene id " +
+                           std::to_string(_sceneID) + ")");
+        if (_failedMessagesPresenter) _failedMessagesPresenter->SearchText(FailedID::TooSoon);
+        return;
+    }
     UIModChanger::LevelStart.Invoke();
     kits::analytics::Analytics::LogEvent("TryStart" + std::to_string(_sceneID));
     BeginLoad(_sceneID);
-    currentLoadScene = _sceneID;
 }
 
 void LevelChanger::BeginLoad(int32_t sceneId) {
+    currentLoadScene = sceneId;
     currentScene = engine::World::current()->scenes().LoadSceneAsync(sceneId, engine::LoadSceneMode::Additive);
-    if (!currentScene) return; // not in the scene list: logged by the scene manager
-    currentScene->OnCompleted([](engine::AsyncOperation&) { UIModChanger::SceneLoaded.Invoke(); });
+    if (!currentScene) { // not in the scene list (logged by the scene manager)
+        LoadFailed(sceneId);
+        return;
+    }
+    // A scene whose file is missing or broken completes without a scene.
+    currentScene->OnCompleted([self = engine::Ref<LevelChanger>(this), sceneId](engine::AsyncOperation& op) {
+        if (op.scene()) {
+            UIModChanger::SceneLoaded.Invoke();
+            return;
+        }
+        if (LevelChanger* changer = self.get()) changer->LoadFailed(sceneId);
+    });
+}
+
+void LevelChanger::LoadFailed(int32_t sceneId) {
+    engine::Log::Error("LevelChanger: scene " + std::to_string(sceneId) +
+                       " could not be loaded; the player is back in the menu");
+    if (currentLoadScene == sceneId) currentLoadScene.reset();
+    currentScene.reset();
+    SceneLoadFailed.Invoke();
+    if (_failedMessagesPresenter) _failedMessagesPresenter->SearchText(kLoadFailedKey);
 }
 
 void LevelChanger::LoadSceneUnSubsrcube() {
@@ -175,7 +205,11 @@ void LevelChanger::Save() {
     _episodeOpenedLevels.Set(_currentEpisode->Guid(), _openedLevel);
     LevelSaves saves;
     saves.OpenedLevels = _episodeOpenedLevels;
-    if (!SaveSystem<LevelSaves>::Save(_fileName, saves))
+    // Written in the background, before any profile save that follows it.
+    auto done = [fileName = _fileName](bool written) {
+        if (!written) engine::Log::Error("LevelChanger: \"" + fileName + "\" could not be written");
+    };
+    if (!SaveSystem<LevelSaves>::SaveAsync(_fileName, saves, std::move(done)))
         engine::Log::Error("LevelChanger: \"" + _fileName + "\" could not be written");
 }
 

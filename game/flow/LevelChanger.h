@@ -28,6 +28,9 @@ public:
     static LevelChanger* Instance() { return instance_.get(); }
     // Raised when a level has been completed.
     static inline engine::Event<> OpenNewLevel;
+    // Raised when a started scene could not be loaded (not in the scene list, its file missing or
+    // broken): the hub puts the menu back, then the failure message shows.
+    static inline engine::Event<> SceneLoadFailed;
 
     std::string _fileName = "LevelsSystem";
     engine::Ref<engine::Text> _episodeName;
@@ -87,6 +90,7 @@ private:
     void StartNormalLevel();
     void StartSpecialScene(int32_t sceneId);
     void BeginLoad(int32_t sceneId);
+    void LoadFailed(int32_t sceneId);
     void Save();
 
     static inline InstanceSlot<LevelChanger> instance_;

@@ -24,7 +24,15 @@ void SelectLevel::ActivateLevel() {
     if (_lockScreen) _lockScreen->SetActive(false);
 }
 
-void SelectLevel::Start() { ShowName(); }
+void SelectLevel::SetSelected(bool selected) {
+    _selected = selected;
+    if (_selectedMark) _selectedMark->SetActive(selected);
+}
+
+void SelectLevel::Start() {
+    ShowName();
+    if (_selectedMark) _selectedMark->SetActive(_selected);
+}
 
 void SelectLevel::OnClick() {
     if (LevelChanger* changer = LevelChanger::Instance()) changer->SelectLevel(_levelObj);

@@ -14,6 +14,8 @@ public:
     engine::Ref<engine::Text> _textName;
     engine::Ref<engine::Image> _levelImage;
     engine::Ref<engine::GameObject> _lockScreen;
+    // Shown while this entry's level is the chosen one (optional).
+    engine::Ref<engine::GameObject> _selectedMark;
 
     int32_t Level() const { return _level; }
     int32_t SceneID() const { return _sceneID; }
@@ -23,6 +25,9 @@ public:
     void SetLevel(const EpisodeLevel* level);
     // Hides the lock image.
     void ActivateLevel();
+    // Marks the entry as the chosen level, or not.
+    void SetSelected(bool selected);
+    bool IsSelected() const { return _selected; }
     // Click: hands the level to the level list.
     void OnClick();
 
@@ -32,6 +37,7 @@ public:
         r.Field("_textName", &SelectLevel::_textName);
         r.Field("_levelImage", &SelectLevel::_levelImage);
         r.Field("_lockScreen", &SelectLevel::_lockScreen);
+        r.Field("_selectedMark", &SelectLevel::_selectedMark);
         r.Method("OnClick", &SelectLevel::OnClick);
     }
 
@@ -41,6 +47,7 @@ private:
     int32_t _sceneID = 0;
     std::string _name;
     const EpisodeLevel* _levelObj = nullptr;
+    bool _selected = false;
 };
 
 } // namespace game

@@ -23,12 +23,20 @@ void UIModChanger::Awake() {
     CallCloseLevel.Add(this, &UIModChanger::WeaponaryCloseWithoutAds);
     SelectEpisode.Add(this, &UIModChanger::OnSelectEpisode);
     SelectLevel.Add(this, &UIModChanger::OnSelectLevel);
+    LevelChanger::SceneLoadFailed.Add(this, &UIModChanger::OnSceneLoadFailed);
 }
 
 void UIModChanger::OnStartEvent() {
     Show(_levelChanger, false);
     Show(_sceneLoadScreen, true);
     if (Pause* pause = Pause::Instance()) pause->DeactivePause();
+}
+
+void UIModChanger::OnSceneLoadFailed() {
+    Show(_sceneLoadScreen, false);
+    Show(_menuCamera, true);
+    Show(_levelChanger, true);
+    Show(_levelEndPanel, false);
 }
 
 void UIModChanger::OnSceneLoaded() {

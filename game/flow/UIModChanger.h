@@ -41,6 +41,8 @@ public:
     void WeaponaryCloseWithoutAds();
     void OnSelectEpisode();
     void OnSelectLevel();
+    // A started scene did not load: the loading screen gives way to the menu again.
+    void OnSceneLoadFailed();
 
     STRIKE_REFLECT(UIModChanger, engine::Component) {
         r.Field("_levelChanger", &UIModChanger::_levelChanger);

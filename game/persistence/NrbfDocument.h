@@ -1,8 +1,11 @@
 #pragma once
 // What the reader makes of one MS-NRBF stream: its objects, class metadata and libraries, with every
-// reference resolved. Generic over record kinds; the save codec gives it meaning.
+// reference resolved. Generic over record kinds; the save codec gives it meaning. Names and strings
+// are views into the stream that was read, which must outlive the document.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,16 +18,16 @@ namespace game::nrbf {
 struct MemberTypeInfo {
     BinaryType binaryType = BinaryType::Object;
     PrimitiveType primitive = PrimitiveType::Null; // Primitive and PrimitiveArray
-    std::string className;                         // SystemClass and Class
+    std::string_view className;                    // SystemClass and Class
     std::int32_t libraryId = 0;                    // Class
 };
 
 struct ClassMetadata {
-    std::string name;            // as written
-    std::string canonicalName;   // CanonicalTypeName(name)
-    std::int32_t libraryId = -1; // -1: a system class, outside any library
+    std::string_view name;          // as written
+    std::string_view canonicalName; // CanonicalTypeName(name)
+    std::int32_t libraryId = -1;    // -1: a system class, outside any library
     bool hasMemberTypes = false;
-    std::vector<std::string> memberNames;
+    std::vector<std::string_view> memberNames;
     std::vector<MemberTypeInfo> memberTypes; // one per member when hasMemberTypes
 
     // Index of the member called name, or -1.
@@ -43,10 +46,37 @@ struct Value {
     std::uint32_t ObjectIndex() const { return static_cast<std::uint32_t>(bits); }
 };
 
+// Lengths or lower bounds of an array: one dimension kept in place (the usual array), more on the heap.
+class Dimensions {
+public:
+    void push_back(std::int32_t v) {
+        if (size_ == 0) {
+            one_ = v;
+        } else {
+            if (more_.empty()) more_.push_back(one_);
+            more_.push_back(v);
+        }
+        ++size_;
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const std::int32_t* begin() const { return more_.empty() ? &one_ : more_.data(); }
+    const std::int32_t* end() const { return begin() + size_; }
+    std::int32_t operator[](std::size_t i) const { return begin()[i]; }
+    friend bool operator==(const Dimensions& a, const std::vector<std::int32_t>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+private:
+    std::int32_t one_ = 0;
+    std::size_t size_ = 0;
+    std::vector<std::int32_t> more_;
+};
+
 struct ArrayInfo {
     BinaryArrayType arrayType = BinaryArrayType::Single;
-    std::vector<std::int32_t> lengths;
-    std::vector<std::int32_t> lowerBounds; // empty unless an offset array
+    Dimensions lengths;
+    Dimensions lowerBounds; // empty unless an offset array
     MemberTypeInfo element;
     std::uint32_t length = 0; // elements in all dimensions
     // Primitive elements are kept packed: raw bytes of fixed-size types; for Char and Decimal
@@ -73,15 +103,20 @@ public:
     std::vector<Value> values;
     std::vector<ClassMetadata> metadata;
     std::vector<ArrayInfo> arrays;
-    std::vector<std::string> strings;
-    std::vector<std::string> decimals;
+    std::vector<std::string_view> strings;
+    std::vector<std::string_view> decimals;
     std::vector<std::uint8_t> packed;
-    std::vector<std::pair<std::int32_t, std::string>> libraries;
+    std::vector<std::pair<std::int32_t, std::string_view>> libraries;
+    // Canonical names that differ from the written ones (generic types); a deque never moves them.
+    std::deque<std::string> ownedNames;
+
+    // Empties the document, keeping its storage for the next read.
+    void Clear();
 
     const Object& At(std::uint32_t index) const { return objects[index]; }
     const ClassMetadata& MetadataOf(const Object& o) const { return metadata[o.info]; }
     const ArrayInfo& ArrayOf(const Object& o) const { return arrays[o.info]; }
-    const std::string& StringOf(const Object& o) const { return strings[o.info]; }
+    std::string_view StringOf(const Object& o) const { return strings[o.info]; }
     const Value* ValuesOf(const Object& o) const { return values.data() + o.firstValue; }
 };
 

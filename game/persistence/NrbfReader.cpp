@@ -1,15 +1,29 @@
 #include "game/persistence/NrbfReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace game::nrbf {
 
 std::string ReadError::ToString() const { return "at byte " + std::to_string(offset) + ": " + reason; }
+
+void Document::Clear() {
+    rootId = 0;
+    root = 0;
+    objects.clear();
+    values.clear();
+    metadata.clear();
+    arrays.clear();
+    strings.clear();
+    decimals.clear();
+    packed.clear();
+    libraries.clear();
+    ownedNames.clear();
+}
 
 int ClassMetadata::MemberIndex(std::string_view name) const {
     for (std::size_t i = 0; i < memberNames.size(); ++i)
@@ -18,6 +32,8 @@ int ClassMetadata::MemberIndex(std::string_view name) const {
 }
 
 namespace {
+
+constexpr std::size_t kLargeInput = 1u << 20;
 
 struct Failure {
     std::size_t offset;
@@ -47,13 +63,80 @@ bool IsArrayRecord(std::uint8_t t) {
 }
 bool IsClassRecord(std::uint8_t t) { return t >= 1 && t <= 5; }
 
+// Object id -> index. Ids the runtime hands out count up from 1, so those up to the input's size
+// (each object takes at least a byte) sit in a flat table; any other id goes to a hash map.
+class IdTable {
+public:
+    void Reset(std::size_t inputBytes) {
+        limit_ = inputBytes;
+        flat_.clear();
+        other_.clear();
+    }
+    // False when id is already there.
+    bool Insert(std::int32_t id, std::uint32_t index) {
+        if (id > 0 && static_cast<std::size_t>(id) <= limit_) {
+            auto slot = static_cast<std::size_t>(id);
+            if (slot >= flat_.size()) flat_.resize(std::min(std::max(slot + 1, flat_.size() * 2), limit_ + 1), kNone);
+            if (flat_[slot] != kNone) return false;
+            flat_[slot] = index;
+            return true;
+        }
+        return other_.emplace(id, index).second;
+    }
+    const std::uint32_t* Find(std::int32_t id) const {
+        if (id > 0 && static_cast<std::size_t>(id) <= limit_) {
+            auto slot = static_cast<std::size_t>(id);
+            return slot < flat_.size() && flat_[slot] != kNone ? &flat_[slot] : nullptr;
+        }
+        auto found = other_.find(id);
+        return found == other_.end() ? nullptr : &found->second;
+    }
+    void Assign(std::int32_t id, std::uint32_t index) {
+        if (!Insert(id, index)) {
+            if (id > 0 && static_cast<std::size_t>(id) <= limit_) flat_[static_cast<std::size_t>(id)] = index;
+            else other_[id] = index;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    std::size_t limit_ = 0;
+    std::vector<std::uint32_t> flat_;
+    std::unordered_map<std::int32_t, std::uint32_t> other_;
+};
+
+// What a read needs besides the document, kept per thread so that reading allocates only while it
+// meets more than any earlier read.
+struct Workspace {
+    std::vector<std::vector<Value>> scratch; // one value list per open object
+    // (position in the open object's value list, offset) of each reference, innermost object last.
+    std::vector<std::pair<std::size_t, std::size_t>> refs;
+    std::vector<std::pair<std::size_t, std::size_t>> pendingRefs; // (value index, offset)
+    IdTable byId;
+    IdTable metadataById;
+    std::vector<std::pair<std::int32_t, std::size_t>> libraryUses;
+    std::vector<std::int32_t> libraryIds;
+
+    void Reset(std::size_t inputBytes) {
+        if (scratch.size() < static_cast<std::size_t>(NrbfReader::kMaxDepth) + 1)
+            scratch.resize(static_cast<std::size_t>(NrbfReader::kMaxDepth) + 1);
+        for (auto& list : scratch) list.clear();
+        refs.clear();
+        pendingRefs.clear();
+        byId.Reset(inputBytes);
+        metadataById.Reset(inputBytes);
+        libraryUses.clear();
+        libraryIds.clear();
+    }
+};
+
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> bytes, const NrbfReader::ClassFilter& allow,
-           const NrbfReader::ShapeFilter& allowShape, Document& doc)
-        : in_(bytes), allow_(allow), allowShape_(allowShape), doc_(doc) {
-        // Frames hold references into scratch_, so it must never reallocate.
-        scratch_.reserve(NrbfReader::kMaxDepth + 1);
+           const NrbfReader::ShapeFilter& allowShape, Document& doc, Workspace& work)
+        : in_(bytes), allow_(allow), allowShape_(allowShape), doc_(doc), work_(work) {
+        // Frames hold references into the scratch lists, which are all made here and never move.
+        work_.Reset(bytes.size());
     }
 
     void Run() {
@@ -101,9 +184,13 @@ private:
     std::size_t Remaining() const { return in_.size() - pos_; }
 
     void Need(std::size_t n, const char* what) {
-        if (Remaining() < n)
-            Fail(pos_, std::string("the stream ends inside ") + what + " (" + std::to_string(n) + " bytes needed, " +
-                           std::to_string(Remaining()) + " left)");
+        if (Remaining() < n) [[unlikely]]
+            EndsInside(n, what);
+    }
+    // Kept out of line so that every read's bounds check stays small enough to inline.
+    [[noreturn, gnu::noinline, gnu::cold]] void EndsInside(std::size_t n, const char* what) const {
+        Fail(pos_, std::string("the stream ends inside ") + what + " (" + std::to_string(n) + " bytes needed, " +
+                       std::to_string(Remaining()) + " left)");
     }
 
     std::uint8_t U8(const char* what = "a record") {
@@ -113,7 +200,11 @@ private:
     std::uint64_t Bytes(int n, const char* what) {
         Need(static_cast<std::size_t>(n), what);
         std::uint64_t v = 0;
-        for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(in_[pos_ + i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, in_.data() + pos_, static_cast<std::size_t>(n));
+        } else {
+            for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(in_[pos_ + i]) << (8 * i);
+        }
         pos_ += static_cast<std::size_t>(n);
         return v;
     }
@@ -129,7 +220,7 @@ private:
     }
 
     // LengthPrefixedString: 7-bit encoded length, then UTF-8.
-    std::string String(const char* what) {
+    std::string_view String(const char* what) {
         std::size_t at = pos_;
         std::uint32_t length = 0;
         for (int i = 0;; ++i) {
@@ -141,7 +232,7 @@ private:
         if (length > Remaining())
             Fail(at, std::string("the length of ") + what + " (" + std::to_string(length) + ") exceeds the " +
                          std::to_string(Remaining()) + " bytes left");
-        std::string text(reinterpret_cast<const char*>(in_.data() + pos_), length);
+        std::string_view text(reinterpret_cast<const char*>(in_.data() + pos_), length);
         if (!ValidUtf8(text)) Fail(pos_, std::string(what) + " is not valid UTF-8");
         pos_ += length;
         return text;
@@ -149,7 +240,18 @@ private:
 
     static bool ValidUtf8(std::string_view s) {
         std::size_t i = 0;
+        // Names are plain ASCII: eight bytes at a time until the first that is not.
+        while (i + 8 <= s.size()) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, s.data() + i, 8);
+            if (chunk & 0x8080808080808080ull) break;
+            i += 8;
+        }
         while (i < s.size()) {
+            if (static_cast<unsigned char>(s[i]) < 0x80) {
+                ++i;
+                continue;
+            }
             std::uint32_t cp;
             if (!DecodeUtf8(s, i, cp)) return false;
         }
@@ -207,7 +309,7 @@ private:
 
     std::uint32_t Decimal() {
         std::size_t at = pos_;
-        std::string text = String("a decimal");
+        std::string_view text = String("a decimal");
         // [-]digits[.digits]
         std::size_t i = 0, digits = 0;
         if (i < text.size() && text[i] == '-') ++i;
@@ -216,8 +318,9 @@ private:
             ++i;
             while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
         }
-        if (digits == 0 || i != text.size() || text.size() > 64) Fail(at, "'" + text + "' is not a decimal number");
-        doc_.decimals.push_back(std::move(text));
+        if (digits == 0 || i != text.size() || text.size() > 64)
+            Fail(at, "'" + std::string(text) + "' is not a decimal number");
+        doc_.decimals.push_back(text);
         return static_cast<std::uint32_t>(doc_.decimals.size() - 1);
     }
 
@@ -244,12 +347,15 @@ private:
 
     void Library(std::size_t at) {
         std::int32_t id = I32("a library record");
-        std::string name = String("a library name");
-        if (!libraryIds_.insert(id).second) Fail(at, "library id " + std::to_string(id) + " is defined twice");
-        doc_.libraries.emplace_back(id, std::move(name));
+        std::string_view name = String("a library name");
+        // Few libraries per file: a list is quicker than a set.
+        if (std::find(work_.libraryIds.begin(), work_.libraryIds.end(), id) != work_.libraryIds.end())
+            Fail(at, "library id " + std::to_string(id) + " is defined twice");
+        work_.libraryIds.push_back(id);
+        doc_.libraries.emplace_back(id, name);
     }
 
-    void UseLibrary(std::int32_t id, std::size_t at) { libraryUses_.emplace_back(id, at); }
+    void UseLibrary(std::int32_t id, std::size_t at) { work_.libraryUses.emplace_back(id, at); }
 
     MemberTypeInfo TypeInfo(BinaryType type, std::size_t at) {
         MemberTypeInfo info;
@@ -278,7 +384,7 @@ private:
     // Registers a referenceable object id.
     void Register(std::int32_t id, std::uint32_t index, std::size_t at) {
         if (id <= 0) return; // value types written in place carry ids nobody refers to
-        if (!byId_.emplace(id, index).second) Fail(at, "object id " + std::to_string(id) + " is defined twice");
+        if (!work_.byId.Insert(id, index)) Fail(at, "object id " + std::to_string(id) + " is defined twice");
     }
 
     std::uint32_t NewObject(Object::Kind kind, std::int32_t id, std::size_t at) {
@@ -300,7 +406,10 @@ private:
         o.valueCount = static_cast<std::uint32_t>(scratch.size());
         std::size_t base = doc_.values.size();
         doc_.values.insert(doc_.values.end(), scratch.begin(), scratch.end());
-        for (auto& ref : scratchRefs_.back()) pendingRefs_.push_back({base + ref.first, ref.second});
+        // Nested objects were stored before this one, so the references from refBase_ on are its own.
+        for (std::size_t i = refBase_; i < work_.refs.size(); ++i)
+            work_.pendingRefs.push_back({base + work_.refs[i].first, work_.refs[i].second});
+        work_.refs.resize(refBase_);
         scratch.clear();
     }
 
@@ -308,18 +417,18 @@ private:
         if (depth_ >= NrbfReader::kMaxDepth)
             Fail(at, "records are nested deeper than " + std::to_string(NrbfReader::kMaxDepth));
         ++depth_;
-        if (scratch_.size() < static_cast<std::size_t>(depth_)) scratch_.emplace_back();
-        scratchRefs_.emplace_back();
+        const std::size_t outerRefBase = refBase_;
+        refBase_ = work_.refs.size();
         std::uint32_t index;
         if (IsClassRecord(t)) index = ClassRecord(static_cast<RecordType>(t), at);
         else if (t == static_cast<std::uint8_t>(RecordType::BinaryObjectString)) index = StringRecord(at);
         else index = ArrayRecord(static_cast<RecordType>(t), at);
-        scratchRefs_.pop_back();
+        refBase_ = outerRefBase;
         --depth_;
         return index;
     }
 
-    std::vector<Value>& Scratch() { return scratch_[static_cast<std::size_t>(depth_ - 1)]; }
+    std::vector<Value>& Scratch() { return work_.scratch[static_cast<std::size_t>(depth_ - 1)]; }
 
     std::uint32_t StringRecord(std::size_t at) {
         std::int32_t id = I32("a string record");
@@ -335,18 +444,18 @@ private:
         if (t == RecordType::ClassWithId) {
             std::size_t metaAt = pos_;
             std::int32_t metadataId = I32("a class record");
-            auto found = metadataById_.find(metadataId);
-            if (found == metadataById_.end())
+            const std::uint32_t* found = work_.metadataById.Find(metadataId);
+            if (!found)
                 Fail(metaAt, "class record refers to metadata of object " + std::to_string(metadataId) +
                                  ", which no earlier record defines");
-            metadataIndex = found->second;
+            metadataIndex = *found;
         } else {
             ClassMetadata meta;
             meta.name = String("a class name");
-            meta.canonicalName = CanonicalTypeName(meta.name);
+            meta.canonicalName = Canonical(meta.name);
             // An unknown name may still pass by its shape, which needs the members read first.
             bool named = allow_(meta.canonicalName);
-            if (!named && !allowShape_) Fail(at, "class '" + meta.name + "' is not a save record type");
+            if (!named && !allowShape_) Fail(at, "class '" + std::string(meta.name) + "' is not a save record type");
             std::int32_t count = Count("the member count");
             if (static_cast<std::size_t>(count) > Remaining())
                 Fail(pos_, "the member count (" + std::to_string(count) + ") exceeds the bytes left");
@@ -366,10 +475,10 @@ private:
                 UseLibrary(meta.libraryId, at);
             }
             if (!named && !allowShape_(meta))
-                Fail(at, "class '" + meta.name + "' is not a save record type, nor shaped like one");
+                Fail(at, "class '" + std::string(meta.name) + "' is not a save record type, nor shaped like one");
             doc_.metadata.push_back(std::move(meta));
             metadataIndex = static_cast<std::uint32_t>(doc_.metadata.size() - 1);
-            metadataById_[id] = metadataIndex;
+            work_.metadataById.Assign(id, metadataIndex);
         }
         std::uint32_t index = NewObject(Object::Kind::Class, id, at);
         doc_.objects[index].info = metadataIndex;
@@ -420,7 +529,7 @@ private:
             if (id <= 0) Fail(at, "reference to object id " + std::to_string(id));
             v.kind = Value::Kind::Object;
             v.bits = static_cast<std::uint32_t>(id);
-            scratchRefs_.back().emplace_back(position, at);
+            work_.refs.emplace_back(position, at);
             return v;
         }
         case RecordType::MemberPrimitiveTyped: {
@@ -541,35 +650,54 @@ private:
     }
 
     void Link() {
-        for (const auto& [valueIndex, at] : pendingRefs_) {
+        for (const auto& [valueIndex, at] : work_.pendingRefs) {
             Value& v = doc_.values[valueIndex];
             auto id = static_cast<std::int32_t>(v.bits);
-            auto found = byId_.find(id);
-            if (found == byId_.end())
-                Fail(at, "reference to object " + std::to_string(id) + ", which the stream does not contain");
-            v.bits = found->second;
+            const std::uint32_t* found = work_.byId.Find(id);
+            if (!found) Fail(at, "reference to object " + std::to_string(id) + ", which the stream does not contain");
+            v.bits = *found;
         }
-        for (const auto& [id, at] : libraryUses_)
-            if (!libraryIds_.count(id)) Fail(at, "library id " + std::to_string(id) + " is never defined");
-        auto root = byId_.find(doc_.rootId);
-        if (root == byId_.end()) Fail(1, "the root object " + std::to_string(doc_.rootId) + " is not in the stream");
-        doc_.root = root->second;
+        for (const auto& [id, at] : work_.libraryUses)
+            if (std::find(work_.libraryIds.begin(), work_.libraryIds.end(), id) == work_.libraryIds.end())
+                Fail(at, "library id " + std::to_string(id) + " is never defined");
+        const std::uint32_t* root = work_.byId.Find(doc_.rootId);
+        if (!root) Fail(1, "the root object " + std::to_string(doc_.rootId) + " is not in the stream");
+        doc_.root = *root;
     }
 
     std::span<const std::uint8_t> in_;
     const NrbfReader::ClassFilter& allow_;
     const NrbfReader::ShapeFilter& allowShape_; // may be empty
+    // The name without assembly names: a view of the written name unless it has generic arguments.
+    std::string_view Canonical(std::string_view name) {
+        if (std::none_of(name.begin(), name.end(), [](char c) { return c == '[' || c == ']' || c == ','; }))
+            return name;
+        // The same few generic names come back in every file: each is worked out once per thread.
+        struct Hash {
+            using is_transparent = void;
+            std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        };
+        constexpr std::size_t kKnownNames = 256, kLongestKnown = 1024;
+        // Written name -> canonical name, empty when they are the same.
+        thread_local std::unordered_map<std::string, std::string, Hash, std::equal_to<>> known;
+        auto found = known.find(name);
+        if (found != known.end()) return found->second.empty() ? name : std::string_view(found->second);
+        std::string canonical = CanonicalTypeName(name);
+        const bool same = canonical == name;
+        if (known.size() < kKnownNames && name.size() <= kLongestKnown) {
+            const std::string& kept =
+                known.emplace(std::string(name), same ? std::string() : std::move(canonical)).first->second;
+            return same ? name : std::string_view(kept);
+        }
+        if (same) return name;
+        return doc_.ownedNames.emplace_back(std::move(canonical));
+    }
+
     Document& doc_;
+    Workspace& work_;
     std::size_t pos_ = 0;
     int depth_ = 0;
-    std::vector<std::vector<Value>> scratch_;
-    // Per open object: (position in its scratch list, offset) of each reference it holds.
-    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> scratchRefs_;
-    std::vector<std::pair<std::size_t, std::size_t>> pendingRefs_; // (value index, offset)
-    std::unordered_map<std::int32_t, std::uint32_t> byId_;
-    std::unordered_map<std::int32_t, std::uint32_t> metadataById_;
-    std::vector<std::pair<std::int32_t, std::size_t>> libraryUses_;
-    std::unordered_set<std::int32_t> libraryIds_;
+    std::size_t refBase_ = 0; // where the open object's references start in work_.refs
 };
 
 } // namespace
@@ -582,14 +710,22 @@ bool NrbfReader::Read(std::span<const std::uint8_t> bytes, const ClassFilter& al
 
 bool NrbfReader::Read(std::span<const std::uint8_t> bytes, const ClassFilter& allowClass, const ShapeFilter& allowShape,
                       Document& out, ReadError& error) {
-    out = Document{};
+    thread_local Workspace work;
+    // A large input leaves nothing large behind for the rest of the run.
+    struct Release {
+        std::size_t bytes;
+        ~Release() {
+            if (bytes > kLargeInput) work = Workspace{};
+        }
+    } release{bytes.size()};
+    out.Clear();
     try {
-        Parser(bytes, allowClass, allowShape, out).Run();
+        Parser(bytes, allowClass, allowShape, out, work).Run();
         return true;
     } catch (const Failure& f) {
         error.offset = f.offset;
         error.reason = f.reason;
-        out = Document{};
+        out.Clear();
         return false;
     } catch (const std::bad_alloc&) {
         error.offset = 0;

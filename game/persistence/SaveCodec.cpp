@@ -29,7 +29,12 @@ constexpr std::string_view kCoreLibrary = "mscorlib, Version=4.0.0.0, Culture=ne
 // Roles of written objects (see ObjectIdentity).
 enum Role : int { kRootObject = 1, kListObject, kListItems, kEmptyItems, kDictionaryObject, kPairs, kComparer };
 
-using NameSet = std::unordered_set<std::string>;
+// Looked up by the views the reader gives, without copying them.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
 
 // Messages and type names are joined by appending: GCC 12 takes "literal" + std::string&& for an
 // overlapping copy once inlined (-Wrestrict) and fails the release build.
@@ -65,9 +70,9 @@ public:
     // The member or element being decoded, for messages.
     class Step {
     public:
-        Step(Decoder& d, std::string_view name) : d_(d) { d_.path_.push_back({name, -1}); }
-        Step(Decoder& d, std::int64_t index) : d_(d) { d_.path_.push_back({{}, index}); }
-        ~Step() { d_.path_.pop_back(); }
+        Step(Decoder& d, std::string_view name) : d_(d) { d_.Push({name, -1}); }
+        Step(Decoder& d, std::int64_t index) : d_(d) { d_.Push({{}, index}); }
+        ~Step() { --d_.depth_; }
         Step(const Step&) = delete;
         Step& operator=(const Step&) = delete;
 
@@ -107,7 +112,7 @@ public:
         }
         const Object& o = doc_.At(v.ObjectIndex());
         switch (o.kind) {
-        case Object::Kind::Class: return "class '" + doc_.MetadataOf(o).name + "'";
+        case Object::Kind::Class: return Concat("class '", doc_.MetadataOf(o).name, "'");
         case Object::Kind::Array: return "an array";
         case Object::Kind::String: return "a string";
         }
@@ -167,20 +172,26 @@ public:
     }
     bool HasMember(const Object& o, std::string_view name) const { return doc_.MetadataOf(o).MemberIndex(name) >= 0; }
 
-    // Every member of o must be one of names (each once), and every required one present.
+    // Every member of o must be one of names (each once), and every required one present. Gives
+    // the values of names in their order (null for an absent optional one).
     template <std::size_t N>
-    void ExpectMembers(const Object& o, const Value& at, const std::array<std::string_view, N>& names,
-                       std::size_t required = N) {
+    std::array<const Value*, N> ExpectMembers(const Object& o, const Value& at,
+                                              const std::array<std::string_view, N>& names, std::size_t required = N) {
         const auto& meta = doc_.MetadataOf(o);
-        std::array<int, N> seen{};
-        for (const std::string& name : meta.memberNames) {
-            auto known = std::find(names.begin(), names.end(), name);
-            if (known == names.end()) Fail(at.offset, "class '" + meta.name + "' has an unknown member '" + name + "'");
-            if (seen[static_cast<std::size_t>(known - names.begin())]++ > 0)
-                Fail(at.offset, "member '" + name + "' appears twice");
+        const Value* values = doc_.ValuesOf(o);
+        std::array<const Value*, N> found{};
+        for (std::size_t m = 0; m < meta.memberNames.size(); ++m) {
+            const std::string_view name = meta.memberNames[m];
+            // Members usually come in the declared order.
+            std::size_t k = m < N && names[m] == name ? m : N;
+            if (k == N) k = static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+            if (k == N) Fail(at.offset, Concat("class '", meta.name, "' has an unknown member '", name, "'"));
+            if (found[k]) Fail(at.offset, Concat("member '", name, "' appears twice"));
+            found[k] = &values[m];
         }
         for (std::size_t i = 0; i < required; ++i)
-            if (seen[i] == 0) Fail(at.offset, Concat("member '", names[i], "' is missing"));
+            if (!found[i]) Fail(at.offset, Concat("member '", names[i], "' is missing"));
+        return found;
     }
 
 private:
@@ -189,9 +200,15 @@ private:
         std::int64_t index;
     };
 
+    void Push(PathPart part) {
+        if (depth_ < path_.size()) path_[depth_] = part;
+        ++depth_;
+    }
+
     std::string Path() const {
         std::string path;
-        for (const auto& part : path_) {
+        for (std::size_t i = 0; i < std::min(depth_, path_.size()); ++i) {
+            const PathPart& part = path_[i];
             if (part.index >= 0) {
                 path += '[';
                 path += std::to_string(part.index);
@@ -207,7 +224,9 @@ private:
     const Document& doc_;
     std::vector<bool> active_;
     std::size_t budget_;
-    std::vector<PathPart> path_;
+    // Deeper steps than this are left out of messages (nesting is bounded by the reader).
+    std::array<PathPart, 256> path_;
+    std::size_t depth_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -356,11 +375,12 @@ struct Codec<T> {
         const Object& o = kByMembers<T> ? d.AnyClass(v, What()) : d.Class(v, Canonical(), What());
         Decoder::Visit visit(d, v);
         static const auto names = MemberNames();
-        d.ExpectMembers(o, v, names);
+        const auto members = d.ExpectMembers(o, v, names);
         T out{};
+        std::size_t i = 0;
         ForEachField(out, [&](std::string_view name, auto& m) {
             Decoder::Step step(d, name);
-            m = Codec<std::remove_cvref_t<decltype(m)>>::Read(d, d.Member(o, v, name));
+            m = Codec<std::remove_cvref_t<decltype(m)>>::Read(d, *members[i++]);
         });
         return out;
     }
@@ -758,6 +778,8 @@ struct Codec<std::optional<SaveMap<K, V>>> {
         std::uint32_t length = d.doc().ArrayOf(pairs).length;
         d.Spend(length, pairsValue.offset);
         out.Reserve(std::min<std::size_t>(length, 4096));
+        // A few keys are checked against those read; many through a set.
+        constexpr std::uint32_t kFewKeys = 32;
         std::unordered_set<K> keys;
         ElementCursor cursor(d.doc(), pairs);
         Value pair;
@@ -766,15 +788,16 @@ struct Codec<std::optional<SaveMap<K, V>>> {
             const Object& p = d.Class(pair, PairCanonical(), "a key/value pair");
             Decoder::Visit visitPair(d, pair);
             static constexpr std::array<std::string_view, 2> pairNames{"key", "value"};
-            d.ExpectMembers(p, pair, pairNames);
+            const auto pairMembers = d.ExpectMembers(p, pair, pairNames);
             K key;
             {
                 Decoder::Step keyStep(d, "key");
-                key = Codec<K>::Read(d, d.Member(p, pair, "key"));
-                if (!keys.insert(key).second) d.Fail(pair.offset, "the key appears twice");
+                key = Codec<K>::Read(d, *pairMembers[0]);
+                bool repeated = length <= kFewKeys ? out.Contains(key) : !keys.insert(key).second;
+                if (repeated) d.Fail(pair.offset, "the key appears twice");
             }
             Decoder::Step valueStep(d, "value");
-            out.AppendNew(key, Codec<V>::Read(d, d.Member(p, pair, "value")));
+            out.AppendNew(key, Codec<V>::Read(d, *pairMembers[1]));
         }
         return out;
     }
@@ -820,6 +843,17 @@ bool HasShapeOf(const nrbf::ClassMetadata& meta) {
 
 bool ShapeFilter(const nrbf::ClassMetadata& meta) { return SaveCodec::IsKnownShape(meta); }
 
+// The document of this thread's last read, reused so that reading allocates only while a file is
+// larger than the ones before; one left by a large file is let go first.
+Document& ReusedDocument(std::size_t inputBytes) {
+    constexpr std::size_t kKeptInput = 1u << 20;
+    thread_local Document doc;
+    thread_local std::size_t lastInput = 0;
+    if (lastInput > kKeptInput) doc = Document{};
+    lastInput = inputBytes;
+    return doc;
+}
+
 template <class T>
 bool DecodeDocument(const Document& doc, T& out, nrbf::ReadError& error) {
     try {
@@ -851,7 +885,7 @@ std::vector<std::uint8_t> SaveCodec::Encode(const T& record) {
 
 template <class T>
 bool SaveCodec::Decode(std::span<const std::uint8_t> bytes, T& out, nrbf::ReadError& error) {
-    Document doc;
+    Document& doc = ReusedDocument(bytes.size());
     if (!nrbf::NrbfReader::Read(bytes, Filter, ShapeFilter, doc, error)) return false;
     return DecodeDocument(doc, out, error);
 }
@@ -861,11 +895,11 @@ std::vector<std::uint8_t> SaveCodec::EncodeAny(const AnySaveRecord& record) {
 }
 
 bool SaveCodec::DecodeAny(std::span<const std::uint8_t> bytes, AnySaveRecord& out, nrbf::ReadError& error) {
-    Document doc;
+    Document& doc = ReusedDocument(bytes.size());
     if (!nrbf::NrbfReader::Read(bytes, Filter, ShapeFilter, doc, error)) return false;
     const Object& root = doc.At(doc.root);
     if (root.kind == Object::Kind::Class) {
-        const std::string& name = doc.MetadataOf(root).canonicalName;
+        const std::string_view name = doc.MetadataOf(root).canonicalName;
         bool decoded = false, ok = false;
         ForEachType(AnyRootTypes{}, [&](auto type) {
             using T = typename decltype(type)::type;
@@ -874,7 +908,7 @@ bool SaveCodec::DecodeAny(std::span<const std::uint8_t> bytes, AnySaveRecord& ou
             ok = DecodeDocument(doc, out.emplace<T>(), error);
         });
         if (decoded) return ok;
-        error.reason = "the root is class '" + doc.MetadataOf(root).name + "', which is not a save record";
+        error.reason = Concat("the root is class '", doc.MetadataOf(root).name, "', which is not a save record");
     } else {
         error.reason = "the root is not a class record";
     }
@@ -883,7 +917,7 @@ bool SaveCodec::DecodeAny(std::span<const std::uint8_t> bytes, AnySaveRecord& ou
 }
 
 bool SaveCodec::IsKnownClass(std::string_view canonicalName) {
-    return KnownClasses().count(std::string(canonicalName)) > 0;
+    return KnownClasses().find(canonicalName) != KnownClasses().end();
 }
 
 bool SaveCodec::IsKnownShape(const nrbf::ClassMetadata& meta) {

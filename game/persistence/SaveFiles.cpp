@@ -130,23 +130,26 @@ bool SaveFiles::IsValidName(const std::string& fileName) {
     return !fileName.empty() && fileName.find('/') == std::string::npos && fileName != "." && fileName != "..";
 }
 
-bool SaveFiles::WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > kMaxFileBytes) {
-        engine::Log::Error("save " + path + " refused: the record is " + std::to_string(bytes.size()) +
+bool SaveFiles::CanWrite(const std::string& path, std::size_t bytes) {
+    if (bytes > kMaxFileBytes) {
+        engine::Log::Error("save " + path + " refused: the record is " + std::to_string(bytes) +
                            " bytes, more than the " + std::to_string(kMaxFileBytes) +
                            " a save file may hold; the previous file is kept");
         return false;
     }
-    {
-        UnreadableFiles& files = Unreadable();
-        std::lock_guard<std::mutex> lock(files.mutex);
-        auto it = files.reasons.find(path);
-        if (it != files.reasons.end()) {
-            engine::Log::Error("save " + path + " refused: the file there exists but could not be read (" + it->second +
-                               "); it is kept as it is");
-            return false;
-        }
+    UnreadableFiles& files = Unreadable();
+    std::lock_guard<std::mutex> lock(files.mutex);
+    auto it = files.reasons.find(path);
+    if (it != files.reasons.end()) {
+        engine::Log::Error("save " + path + " refused: the file there exists but could not be read (" + it->second +
+                           "); it is kept as it is");
+        return false;
     }
+    return true;
+}
+
+bool SaveFiles::WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (!CanWrite(path, bytes.size())) return false;
     RemoveStaleTemporaries(path);
 
     std::string temporary;

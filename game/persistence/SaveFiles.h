@@ -34,6 +34,9 @@ public:
     // the reason logged, and false returned. Refused (logged, false) when bytes exceed kMaxFileBytes
     // or when path was found unreadable in this run (see ReportUnreadable).
     static bool WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+    // The refusals of WriteAtomically that need no disk: false (logged) for bytes larger than
+    // kMaxFileBytes or a path found unreadable in this run.
+    static bool CanWrite(const std::string& path, std::size_t bytes);
 
     enum class ReadStatus { Ok, Missing, Failed };
     // The whole file; Missing when there is none, Failed (with error) when it cannot be read. On

@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "game/core/RunReset.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/persistence/SaveWriter.h"
 #include "game/ui/FailedMessagesPresenter.h"
 
 namespace game {
@@ -72,11 +73,21 @@ void Player::Save() {
     record.AmmunitionData = _playerAmmunition->Save();
     record.Money = _money;
     record.TutorialState = _isActiveTutorial;
-    if (SaveSystem<PlayerInventory>::Save(_name, record)) {
-        _saveFailureLogged = false;
-        return;
-    }
-    ReportSaveFailure();
+    // Written in the background; the outcome comes back on the main thread.
+    auto done = [player = engine::Ref<Player>(this)](bool written) {
+        Player* p = player.get();
+        if (!p) return;
+        if (written) p->_saveFailureLogged = false;
+        else p->ReportSaveFailure();
+    };
+    if (!SaveSystem<PlayerInventory>::SaveAsync(_name, record, std::move(done))) ReportSaveFailure();
+}
+
+// Every save handed over is on the disk before the game may be killed.
+void Player::OnApplicationQuit() { SaveWriter::WaitForAll(); }
+
+void Player::OnApplicationPause(bool paused) {
+    if (paused) SaveWriter::WaitForAll();
 }
 
 void Player::ReportSaveFailure() {

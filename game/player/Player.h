@@ -47,6 +47,9 @@ public:
     // Writes the whole profile. A failed write keeps the stored profile, tells the player through
     // the failure-message presenter and is logged once until a save succeeds; the next save retries.
     void Save();
+    // Quitting and going to the background wait for the saves still being written.
+    void OnApplicationQuit() override;
+    void OnApplicationPause(bool paused) override;
 
     // Adds value (may be 0) to the money, held at the 32-bit limits, raises MoneyChange, saves.
     void AddMoney(int value) override;

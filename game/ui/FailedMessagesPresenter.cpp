@@ -60,6 +60,12 @@ void FailedMessagesPresenter::SearchText(FailedID id) {
     Show();
 }
 
+void FailedMessagesPresenter::SearchText(std::string_view key) {
+    if (key.empty()) return;
+    if (LocalizationText* text = _text.get()) text->Text(key);
+    Show();
+}
+
 void FailedMessagesPresenter::SearchText(std::string_view key, int count, char sign, engine::Color color) {
     ComposeMessage(_composed, LocalizationManager::GetText(key), count, sign);
     if (LocalizationText* text = _text.get()) text->Text(std::string_view(_composed), color);

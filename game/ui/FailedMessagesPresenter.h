@@ -36,6 +36,9 @@ public:
 
     // The message of the refusal; nothing for a value outside the list.
     void SearchText(FailedID id);
+    // The table's text of the key (a failure that has no refusal reason, such as a level whose scene
+    // does not load).
+    void SearchText(std::string_view key);
     // "{0} {1}{2}": the table's text of the key, a space, the count, the sign; in this colour.
     void SearchText(std::string_view key, int count, char sign, engine::Color color);
     void Hide();

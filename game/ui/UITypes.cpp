@@ -3,10 +3,16 @@
 #include "engine/content/Reflect.h"
 #include "game/ui/FPSPresenter.h"
 #include "game/ui/FailedMessagesPresenter.h"
+#include "game/ui/FireButton.h"
 #include "game/ui/GameMessagePresenter.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/LocalizationText.h"
+#include "game/ui/PortraitLayout.h"
+#include "game/ui/SafeArea.h"
 #include "game/ui/SettingsButton.h"
+#include "game/ui/SpecialCursorStateSetter.h"
+#include "game/ui/TouchScreenHandling.h"
+#include "game/ui/ViewChange.h"
 
 namespace game {
 
@@ -18,6 +24,12 @@ void RegisterUITypes() {
     registry.Register<FailedMessagesPresenter>();
     registry.Register<FPSPresenter>();
     registry.Register<SettingsButton>();
+    registry.Register<SafeArea>();
+    registry.Register<PortraitLayout>();
+    registry.Register<FireButton>();
+    registry.Register<TouchScreenHandling>();
+    registry.Register<SpecialCursorStateSetter>();
+    registry.Register<ViewChange>();
 }
 
 } // namespace game

@@ -35,7 +35,7 @@ function(plant folder message)
   set(expected "${expected}" PARENT_SCOPE)
 endfunction()
 
-plant(game/services "includes game/flow/LevelChanger\\.h of game_flow, which game_services does not link")
+plant(game/services "includes game/flow/LevelChanger\\.h of game_flow, which game_services(_ads)? does not link")
 plant(engine/core "includes game/flow/LevelChanger\\.h, but engine/ must not include game/")
 
 execute_process(COMMAND "${CHECKER}" --graph "${GRAPH}" --root "${SCRATCH}"

@@ -46,8 +46,10 @@ TEST(RunTwiceTest, SecondRunInOneProcessLogsTheSame) {
     const std::vector<std::string> second = RunOnce(dataDir);
     fs::remove_all(dataDir);
 
-    ASSERT_FALSE(first.empty());
-    EXPECT_TRUE(first.back().ends_with("level and back finished")) << first.back();
+    // The script's last line, then only the quitting game's analytics event.
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_TRUE(first[first.size() - 2].ends_with("level and back finished")) << first[first.size() - 2];
+    EXPECT_EQ(first.back(), "analytics event: AppQuit");
     EXPECT_EQ(first, second);
 }
 

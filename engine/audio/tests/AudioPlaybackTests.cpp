@@ -32,6 +32,7 @@ protected:
         go = GameObject::Create("Speaker");
         source = go->AddComponent<AudioSource>();
         source->playOnAwake = false;
+        device().SetMeasureLevels(true); // these tests check what would be heard
     }
     NullAudioDevice& device() { return static_cast<NullAudioDevice&>(audio.device()); }
     // Mixes a short block directly, as a device thread would.
@@ -61,6 +62,50 @@ TEST_F(AudioTest, HeadlessOneShotPlaysForItsLengthThenStops) {
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(audio.playingVoiceCount(), 0);
     EXPECT_EQ(source->clip, nullptr); // a one-shot leaves the source's own clip alone
+}
+
+// A headless run plays nothing, so by default its device mixes nothing; sounds must still move on and
+// end exactly as mixed ones do.
+TEST_F(AudioTest, WithoutLevelsPlaybackMovesOnAsWhenMixed) {
+    auto once = Level(1.0f);
+    auto loop = Level(0.25f);
+    GameObject* other = GameObject::Create("Loop");
+    auto* looping = other->AddComponent<AudioSource>();
+    looping->playOnAwake = false;
+    looping->clip = loop.get();
+    looping->loop = true;
+    source->clip = once.get();
+    source->pitch = 1.5f;
+    struct Seen {
+        float onceAt, loopAt;
+        bool onceEnded, loopPlays;
+        uint64_t frames;
+    };
+    Seen seen[2];
+    for (int measure = 0; measure < 2; ++measure) {
+        SCOPED_TRACE(measure ? "mixed" : "time only");
+        device().SetMeasureLevels(measure != 0);
+        const uint64_t before = device().framesMixed();
+        source->Play();
+        looping->Play();
+        w.RunFor(0.4f);
+        seen[measure].onceAt = source->time();
+        seen[measure].loopAt = looping->time();
+        w.RunFor(0.4f);
+        seen[measure].onceEnded = !source->isPlaying();
+        seen[measure].loopPlays = looping->isPlaying();
+        seen[measure].frames = device().framesMixed() - before;
+        EXPECT_EQ(device().peak() > 0, measure != 0) << "levels only when asked for";
+        source->Stop();
+        looping->Stop();
+        w.Step();
+    }
+    EXPECT_NEAR(seen[0].onceAt, seen[1].onceAt, 1e-3);
+    EXPECT_NEAR(seen[0].onceAt, 0.6f, 2e-2);
+    EXPECT_NEAR(seen[0].loopAt, seen[1].loopAt, 1e-3);
+    EXPECT_TRUE(seen[0].onceEnded && seen[1].onceEnded) << "1 s at pitch 1.5 is over after 0.8 s";
+    EXPECT_TRUE(seen[0].loopPlays && seen[1].loopPlays);
+    EXPECT_EQ(seen[0].frames, seen[1].frames);
 }
 
 TEST_F(AudioTest, PlaybackFollowsGameTimeAndPitch) {

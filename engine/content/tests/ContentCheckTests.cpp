@@ -54,9 +54,14 @@ TEST(ContentCheckProgram, BrokenCopyFailsWithOneLinePerProblem) {
     TempContent c;
     c.CopyFrom(STRIKE_CONTENT_DIR);
     const ProgramRun baseline = ContentCheck("--content " + c.dir());
+    // The levels' scenes stay in the list (a level naming a scene past its end is a problem of its own).
     c.Write("scenes.json", R"({"scenes": [
         {"name": "Menu", "file": "scenes/menu"},
-        {"name": "Nowhere", "file": "scenes/nowhere"}
+        {"name": "Nowhere", "file": "scenes/nowhere"},
+        {"name": "DeathMatch", "file": "scenes/deathmatch"}, {"name": "Tutorial1", "file": "scenes/tutorial1"},
+        {"name": "Episode1Level1", "file": "scenes/episode1_level1"},
+        {"name": "Episode1Level2", "file": "scenes/episode1_level2"},
+        {"name": "Episode1Level3", "file": "scenes/episode1_level3"}
     ]})");
     c.Write("scenes/menu.json", R"({"objects": [
         {"id": "hub", "components": [{"type": "NoSuchComponent"}]},

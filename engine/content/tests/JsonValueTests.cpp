@@ -49,6 +49,31 @@ TEST(JsonValueTest, ReadsEveryKindAndWritesItBackCompact) {
     }
 }
 
+// Containers are filled as they close: values nested several levels deep keep their order and their
+// places, and a key counts as repeated only within its own object.
+TEST(JsonValueTest, NestedContainersKeepTheirOwnMembers) {
+    const char* text = R"({"a": {"a": 1, "b": [[], [{"a": 2}, 3], {}]}, "b": [{"a": [4, {"b": 5}]}, 6], "c": "x"})";
+    const JsonValue doc = MustParse(text);
+    EXPECT_EQ(doc.Dump(), R"({"a":{"a":1,"b":[[],[{"a":2},3],{}]},"b":[{"a":[4,{"b":5}]},6],"c":"x"})");
+    const JsonValue& deep = (*doc.Find("b"))[0].Find("a")->operator[](1);
+    EXPECT_EQ(deep.Find("b")->ToInt64(), 5);
+    EXPECT_EQ(JsonValue::PositionIn(text, deep.offset()).column, 63);
+    EXPECT_EQ((*doc.Find("a")->Find("b"))[1].size(), 2u);
+
+    struct Case {
+        const char* text;
+        int column;
+    };
+    for (const Case& c : {Case{R"({"a": {"x": 1}, "a": 2})", 17}, Case{R"([{"k": [{"k": 1}], "k": 2}])", 20}}) {
+        SCOPED_TRACE(c.text);
+        JsonValue v;
+        JsonError e;
+        EXPECT_FALSE(JsonValue::Parse(c.text, v, e));
+        EXPECT_NE(e.message.find("appears twice"), std::string::npos) << e.message;
+        EXPECT_EQ(e.column, c.column);
+    }
+}
+
 TEST(JsonValueTest, BadTextIsRefusedWithItsPlaceAndLeavesTheValue) {
     struct Case {
         const char* text;

@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/gl/GLRenderBackend.h"
+#include "engine/render/ui/FrameTimeOverlay.h"
 
 #include <SDL.h>
 
@@ -167,7 +168,8 @@ DesktopHost::DesktopHost(const HostOptions& options) : Host(options), p_(std::ma
         return;
     }
     SDL_GL_MakeCurrent(p.window, p.context);
-    // Vsync, adaptive where offered; a cap below the refresh rate comes from targetFrameRate.
+    // Vsync, adaptive where offered; a cap below the refresh rate comes from the options or the
+    // game's targetFrameRate.
     if (!options_.vsync) SDL_GL_SetSwapInterval(0);
     else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     p.backend = std::make_unique<GLRenderBackend>();
@@ -213,6 +215,10 @@ void DesktopHost::PumpEvents() {
             if (e.key.repeat) break;
             if (Platform::IsFullscreenKey(e.key)) {
                 if (e.type == SDL_KEYDOWN) p.ToggleFullscreen();
+                break;
+            }
+            if (e.key.keysym.scancode == SDL_SCANCODE_F3) { // the frame-time readout, on and off
+                if (e.type == SDL_KEYDOWN) frameTimes().SetVisible(!frameTimes().visible());
                 break;
             }
             if (auto key = KeyOf(e.key.keysym.scancode)) {
@@ -311,7 +317,7 @@ float DesktopHost::FrameDelta() {
 void DesktopHost::Present() {
     Platform& p = *p_;
     SDL_GL_SwapWindow(p.window);
-    const int fps = Application::targetFrameRate();
+    const int fps = options_.fpsCap >= 0 ? options_.fpsCap : Application::targetFrameRate();
     if (fps > 0) {
         // Sleep most of the rest of the frame, then wait out the last bit for an even pace.
         const uint64_t freq = SDL_GetPerformanceFrequency();

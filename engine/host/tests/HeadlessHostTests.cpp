@@ -6,6 +6,9 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ui/FrameTimeOverlay.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,23 @@ TEST_F(HeadlessHostTest, TheGameCanEndTheRunAndBadDeltasAreRefused) {
     ASSERT_TRUE(host.Frame());
     Application::Quit();
     EXPECT_FALSE(host.Frame());
+}
+
+// Every frame's length reaches the frame-time readout; it is drawn over the UI only when asked for.
+TEST_F(HeadlessHostTest, FrameLengthsFeedTheReadoutWhichShowsWhenAsked) {
+    for (bool show : {false, true}) {
+        SCOPED_TRACE(show ? "--show-fps" : "default");
+        HostOptions o;
+        o.showFps = show;
+        HeadlessHost host(o);
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(host.Frame());
+        EXPECT_EQ(host.frameTimes().visible(), show);
+        EXPECT_EQ(host.frameTimes().Measure().frames, 4) << "a length between each two frames";
+        EXPECT_GT(host.frameTimes().Measure().fps, 0);
+        if (Font::Default()) {
+            EXPECT_EQ(host.renderer().lastFrame().ui.vertices.empty(), !show);
+        }
+    }
 }
 
 } // namespace

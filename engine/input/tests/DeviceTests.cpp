@@ -86,15 +86,15 @@ TEST_F(InputTest, PointersReachTheSinkAsTheHostReportsThem) {
     input.MouseButton(0, false);
     input.TouchDown(2, {300, 300});
     input.TouchUp(2, {310, 300});
-    const std::vector<std::tuple<PointerPhase, int, Vector2>> expected = {{PointerPhase::Move, -1, {10, 20}},
-                                                                          {PointerPhase::Down, -1, {10, 20}},
-                                                                          {PointerPhase::Up, -1, {10, 20}},
-                                                                          {PointerPhase::Down, 2, {300, 300}},
-                                                                          {PointerPhase::Up, 2, {310, 300}}};
+    input.Scroll({0, -2}); // the wheel scrolls what lies under the mouse: its ticks come as the position
+    const std::vector<std::tuple<PointerPhase, int, Vector2>> expected = {
+        {PointerPhase::Move, -1, {10, 20}},  {PointerPhase::Down, -1, {10, 20}}, {PointerPhase::Up, -1, {10, 20}},
+        {PointerPhase::Down, 2, {300, 300}}, {PointerPhase::Up, 2, {310, 300}},  {PointerPhase::Scroll, -1, {0, -2}}};
     EXPECT_EQ(pointers, expected);
     w.Step();
     EXPECT_EQ(input.mousePosition(), (Vector2{10, 20}));
     EXPECT_TRUE(input.GetKey(Key::Mouse1));
+    EXPECT_EQ(input.scrollDelta(), (Vector2{0, -2}));
 }
 
 TEST_F(InputTest, ReleasingEverythingCancelsHeldActionsAndFingers) {

@@ -124,6 +124,17 @@ TEST_F(ControllerTest, CeilingStopsAJump) {
     EXPECT_NEAR(Feet(cc).y + 2 + cc->skinWidth, 3.0f, 0.01f);
 }
 
+TEST_F(ControllerTest, WalksUnderACeilingLowerThanAStepLift) {
+    Floor();
+    // Its underside 0.1 m above the swept capsule's top: a step lift would press the capsule into it.
+    Box("Low ceiling", {6, 2.26f + 0.5f, 0}, {8, 1, 8});
+    CharacterController* cc = Character({0, 0.08f, 0});
+    Walk(cc, {0.05f, 0, 0}, 100);
+    EXPECT_GT(Feet(cc).x, 4.5f);
+    EXPECT_NEAR(Feet(cc).y, cc->skinWidth, 0.01f);
+    EXPECT_TRUE(cc->isGrounded());
+}
+
 TEST_F(ControllerTest, MovingAnInactiveControllerIsRefused) {
     CharacterController* cc = Character({0, 0, 0});
     cc->SetEnabled(false);

@@ -7,6 +7,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ui/FrameTimeOverlay.h"
 #include "engine/render/ui/UiRenderPass.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -70,6 +71,27 @@ TEST(RenderAllocationTest, SteadyStateFramesAllocateNothing) {
         w.Step();
     }
     EXPECT_EQ(scope.count(), 0u);
+}
+
+// The frame-time readout is laid out anew twice a second, with its figures changing every time.
+TEST(RenderAllocationTest, TheFrameTimeReadoutAllocatesNothingPerFrame) {
+    engine::testing::HeadlessWorld w;
+    NullRenderBackend backend;
+    Renderer renderer(w.world(), backend);
+    FrameTimeOverlay overlay(renderer);
+    overlay.SetVisible(true);
+    overlay.SetLabels({"кадр/с", "кадр", "1% самых долгих", "мс"});
+    for (int i = 0; i < 60; ++i) {
+        overlay.AddFrame(1.0 / 60);
+        w.Step();
+    }
+    engine::testing::AllocationScope scope;
+    for (int i = 0; i < 240; ++i) {
+        overlay.AddFrame(i % 7 ? 1.0 / 60 : 1.0 / 20 + i * 1e-4);
+        w.Step();
+    }
+    EXPECT_EQ(scope.count(), 0u);
+    EXPECT_FALSE(renderer.lastFrame().ui.vertices.empty());
 }
 
 } // namespace

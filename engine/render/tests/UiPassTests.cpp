@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace engine;
 
@@ -160,6 +161,73 @@ TEST_F(TextLayoutTest, RichTextColoursCyrillicAndFading) {
     for (const UiDrawCommand& c : list.commands) EXPECT_EQ(c.shading, UiShading::Text);
     // Cyrillic letters come from the atlas, not the '?' fallback.
     EXPECT_NE(font->GetGlyph(U'Д').uv, font->GetGlyph(U'?').uv);
+}
+
+// A text keeps its layout between frames: every change to what it is laid out from must show at once,
+// exactly as a fresh layout of the same text would draw it.
+TEST_F(TextLayoutTest, KeptLayoutFollowsEveryChange) {
+    GameObject* group = Box("Group", canvas, 0, 0, 1280, 720);
+    auto* fade = group->AddComponent<CanvasGroup>();
+    GameObject* label = Box("Label", group, 100, 100, 200, 60);
+    auto* t = label->AddComponent<Text>();
+    t->text = "Reach the <color=yellow>radio tower</color> now";
+    auto* rt = label->GetComponent<RectTransform>();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"string", [&] { t->text = "Hold the <color=red>gate</color>"; }},
+        {"colour", [&] { t->color = Color::green(); }},
+        {"rich text off", [&] { t->richText = false; }},
+        {"font size", [&] { t->fontSize = 22; }},
+        {"rect width (wraps anew)",
+         [&] {
+             rt->sizeDelta = {90, 60};
+         }},
+        {"rect position",
+         [&] {
+             rt->anchoredPosition = {300, 40};
+         }},
+        {"alignment", [&] { t->alignment = TextAnchor::LowerRight; }},
+        {"overflow", [&] { t->horizontalOverflow = HorizontalWrapMode::Overflow; }},
+        {"line spacing", [&] { t->lineSpacing = 2; }},
+        {"group alpha", [&] { fade->alpha = 0.5f; }},
+        {"same string again", [&] { t->text = std::string(t->text); }},
+    };
+    std::vector<UiDrawItem> items;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const UiDrawList& drawn = Draw();
+        items.clear();
+        canvas->GetComponent<Canvas>()->CollectDrawItems(items);
+        ASSERT_EQ(items.size(), 1u);
+        UiDrawList fresh;
+        UiRenderPass other(renderer);
+        other.AddText(fresh, *font, *t, items[0].screenRect, static_cast<float>(t->fontSize) * items[0].scale.y,
+                      items[0].groupAlpha);
+        ASSERT_FALSE(fresh.vertices.empty());
+        ASSERT_EQ(drawn.vertices.size(), fresh.vertices.size());
+        for (size_t i = 0; i < fresh.vertices.size(); ++i) {
+            EXPECT_EQ(drawn.vertices[i].position, fresh.vertices[i].position) << "vertex " << i;
+            EXPECT_EQ(drawn.vertices[i].uv, fresh.vertices[i].uv) << "vertex " << i;
+            EXPECT_EQ(drawn.vertices[i].color, fresh.vertices[i].color) << "vertex " << i;
+        }
+        EXPECT_EQ(drawn.indices, fresh.indices);
+    }
+}
+
+// Layouts of texts no longer drawn are let go, as destroyed and hidden texts would otherwise pile up.
+TEST_F(TextLayoutTest, LayoutsOfTextsNoLongerDrawnAreFreed) {
+    Text* kept = MakeText("kept", TextAnchor::UpperLeft);
+    Text* gone = MakeText("gone", TextAnchor::UpperLeft);
+    Draw();
+    EXPECT_EQ(pass.cachedTextCount(), 2u);
+    w.world().Destroy(gone->gameObject());
+    for (int i = 0; i < 1300; ++i) w.Step();
+    EXPECT_EQ(pass.cachedTextCount(), 1u);
+    EXPECT_FALSE(Draw().vertices.empty()) << kept->text << " still draws";
 }
 
 } // namespace

@@ -14,32 +14,7 @@
 namespace engine {
 namespace {
 
-constexpr uint64_t kSpriteKeepFrames = 600; // a sprite texture unused this long is freed
-
-// Next code point of UTF-8 text; malformed bytes read as U+FFFD one byte at a time.
-char32_t NextCodePoint(const std::string& s, size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-        ++i;
-        return b;
-    }
-    const size_t extra = (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : 0;
-    if (extra == 0 || i + extra >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t c = b & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) {
-        const auto n = static_cast<unsigned char>(s[i + k]);
-        if ((n & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (n & 0x3F);
-    }
-    i += extra + 1;
-    return c;
-}
+constexpr uint64_t kSpriteKeepFrames = 600; // a sprite texture or text layout unused this long is freed
 
 Color32 Faded(Color c, float alpha) {
     c.a *= alpha;
@@ -53,7 +28,9 @@ UiRenderPass::UiRenderPass(Renderer& renderer) : renderer_(renderer) {
     items_.reserve(1024);
     chars_.reserve(1024);
     charColors_.reserve(1024);
+    glyphs_.reserve(1024);
     lines_.reserve(64);
+    scratch_.reserve(1024);
     renderer_.AddOverlay(this);
 }
 
@@ -66,18 +43,44 @@ void UiRenderPass::BuildOverlay(UiDrawList& list, int, int) {
         items_.clear();
         canvas->CollectDrawItems(items_);
         for (const UiDrawItem& item : items_) {
+            if (item.clipped) list.SetClip(item.clipRect);
+            else list.ClearClip();
             if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
                 AddImage(list, *image, item);
             } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-                if (Font* font = Font::Find(text->font))
-                    AddText(list, *font, *text, item.screenRect, static_cast<float>(text->fontSize) * item.scale.y,
-                            item.groupAlpha);
+                if (Font* font = Font::Find(text->font)) DrawText(list, *font, *text, item);
             }
         }
     }
-    if (frame_ % kSpriteKeepFrames == 0)
+    list.ClearClip();
+    if (frame_ % kSpriteKeepFrames == 0) {
         for (auto it = sprites_.begin(); it != sprites_.end();)
             it = it->second.lastUsed + kSpriteKeepFrames < frame_ ? sprites_.erase(it) : std::next(it);
+        for (auto it = texts_.begin(); it != texts_.end();)
+            it = it->second.lastUsed + kSpriteKeepFrames < frame_ ? texts_.erase(it) : std::next(it);
+    }
+}
+
+void UiRenderPass::DrawText(UiDrawList& list, Font& font, const Text& text, const UiDrawItem& item) {
+    const float pixelSize = static_cast<float>(text.fontSize) * item.scale.y;
+    // A text destroyed and another made at its address differ in revision, never shared.
+    TextLayout& layout = texts_[&text];
+    layout.lastUsed = frame_;
+    const uint64_t revision = text.revision();
+    if (layout.revision != revision || layout.font != &font || !(layout.rect == item.screenRect) ||
+        layout.pixelSize != pixelSize || layout.alpha != item.groupAlpha || layout.lineSpacing != text.lineSpacing ||
+        layout.alignment != text.alignment || layout.wrap != text.horizontalOverflow) {
+        LayOut(font, text, item.screenRect, pixelSize, item.groupAlpha, layout.vertices);
+        layout.revision = revision;
+        layout.font = &font;
+        layout.rect = item.screenRect;
+        layout.pixelSize = pixelSize;
+        layout.alpha = item.groupAlpha;
+        layout.lineSpacing = text.lineSpacing;
+        layout.alignment = text.alignment;
+        layout.wrap = text.horizontalOverflow;
+    }
+    list.AddQuads(layout.vertices.data(), layout.vertices.size() / 4, &font.atlas(), UiShading::Text);
 }
 
 const Texture* UiRenderPass::TextureOf(const Sprite* sprite) {
@@ -183,6 +186,14 @@ void UiRenderPass::AddImage(UiDrawList& list, const Image& image, const UiDrawIt
 
 int UiRenderPass::AddText(UiDrawList& list, Font& font, const Text& text, const Rect& rect, float pixelSize,
                           float alpha) {
+    const int lines = LayOut(font, text, rect, pixelSize, alpha, scratch_);
+    list.AddQuads(scratch_.data(), scratch_.size() / 4, &font.atlas(), UiShading::Text);
+    return lines;
+}
+
+int UiRenderPass::LayOut(Font& font, const Text& text, const Rect& rect, float pixelSize, float alpha,
+                         std::vector<UiVertex>& out) {
+    out.clear();
     const std::string& display = text.displayText();
     const std::vector<TextRun>& runs = text.runs();
     chars_.clear();
@@ -191,16 +202,19 @@ int UiRenderPass::AddText(UiDrawList& list, Font& font, const Text& text, const 
         const Color32 color = Faded(run.color, alpha);
         const size_t end = std::min<size_t>(display.size(), static_cast<size_t>(run.begin) + run.length);
         for (size_t i = run.begin; i < end;) {
-            chars_.push_back(NextCodePoint(display, i));
+            chars_.push_back(Font::NextCodePoint(display, i));
             charColors_.push_back(color);
         }
     }
     if (chars_.empty() || pixelSize <= 0 || !std::isfinite(pixelSize)) return 0;
 
     const float s = pixelSize / font.baseSize();
+    // Glyphs are found once per character; the font's map keeps their addresses.
+    glyphs_.clear();
+    for (char32_t c : chars_) glyphs_.push_back(&font.GetGlyph(c));
     auto advance = [&](size_t i, size_t lineStart) {
-        float a = font.GetGlyph(chars_[i]).advance * s;
-        if (i > lineStart) a += font.Kerning(chars_[i - 1], chars_[i]) * s;
+        float a = glyphs_[i]->advance * s;
+        if (i > lineStart) a += font.Kerning(*glyphs_[i - 1], *glyphs_[i]) * s;
         return a;
     };
     auto measure = [&](size_t first, size_t end) {
@@ -250,7 +264,6 @@ int UiRenderPass::AddText(UiDrawList& list, Font& font, const Text& text, const 
                       : row == 1 ? rect.center().y + blockHeight * 0.5f
                                  : rect.yMin() + blockHeight;
 
-    const Texture* atlas = &font.atlas();
     for (size_t l = 0; l < lines_.size(); ++l) {
         const Line& line = lines_[l];
         // Trailing spaces do not push a centred or right-aligned line off its place.
@@ -261,12 +274,17 @@ int UiRenderPass::AddText(UiDrawList& list, Font& font, const Text& text, const 
         x = std::round(x);
         const float baseline = std::round(top - font.ascent() * s - static_cast<float>(l) * lineHeight);
         for (uint32_t i = line.first; i < line.end; ++i) {
-            const Font::Glyph& g = font.GetGlyph(chars_[i]);
-            if (i > line.first) x += font.Kerning(chars_[i - 1], chars_[i]) * s;
-            if (g.visible)
-                list.AddQuad(Rect::MinMaxRect(x + g.quad.xMin() * s, baseline + g.quad.yMin() * s,
-                                              x + g.quad.xMax() * s, baseline + g.quad.yMax() * s),
-                             g.uv, charColors_[i], atlas, UiShading::Text);
+            const Font::Glyph& g = *glyphs_[i];
+            if (i > line.first) x += font.Kerning(*glyphs_[i - 1], g) * s;
+            const Color32 color = charColors_[i];
+            if (g.visible && color.a != 0 && g.quad.width != 0 && g.quad.height != 0) {
+                const float x0 = x + g.quad.xMin() * s, x1 = x + g.quad.xMax() * s;
+                const float y0 = baseline + g.quad.yMin() * s, y1 = baseline + g.quad.yMax() * s;
+                out.push_back({{x0, y0}, {g.uv.xMin(), g.uv.yMin()}, color});
+                out.push_back({{x0, y1}, {g.uv.xMin(), g.uv.yMax()}, color});
+                out.push_back({{x1, y1}, {g.uv.xMax(), g.uv.yMax()}, color});
+                out.push_back({{x1, y0}, {g.uv.xMax(), g.uv.yMin()}, color});
+            }
             x += g.advance * s;
         }
     }

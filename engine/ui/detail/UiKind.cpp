@@ -1,7 +1,9 @@
 #include "engine/ui/detail/UiKind.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 #include <array>
@@ -22,6 +24,8 @@ UiKind Classify(const Component& c) {
     if (dynamic_cast<const RectTransform*>(&c)) return UiKind::RectTransform;
     if (dynamic_cast<const CanvasGroup*>(&c)) return UiKind::CanvasGroup;
     if (dynamic_cast<const Graphic*>(&c)) return UiKind::Graphic;
+    if (dynamic_cast<const RectMask2D*>(&c)) return UiKind::RectMask;
+    if (dynamic_cast<const Canvas*>(&c)) return UiKind::Canvas;
     return UiKind::Other;
 }
 } // namespace

@@ -1,3 +1,5 @@
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/SceneFiles.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/testing/HeadlessWorld.h"
@@ -26,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 
 using namespace engine;
 using namespace game;
@@ -380,7 +384,10 @@ TEST_F(FlowTest, ClosingDuringTheTutorialLeadsIntoTheArmoury) {
     StartMenu();
     w.Step();
     ASSERT_TRUE(Loaded("Tutorial1"));
+    int interstitials = 0;
+    Ads::InterstitialShow.Add(hub, [&] { ++interstitials; });
     hub->LevelCloseMethod();
+    EXPECT_EQ(interstitials, 0) << "no advert while the tutorial runs";
     w.RunFrames(2);
     EXPECT_FALSE(Loaded("Tutorial1"));
     EXPECT_TRUE(Loaded("Armoury"));
@@ -442,3 +449,97 @@ TEST(GameContextTest, ElementAppliesTheContextOfItsCreation) {
 }
 
 } // namespace
+
+// Levels whose scene cannot be started or loaded: the player is never left on the loading screen.
+struct StartFailureCase {
+    const char* name;
+    int sceneId;
+    bool starts;            // raises the level start (and its analytics event) at all
+    const char* messageKey; // what the failure presenter shows
+};
+
+class StartFailureTest : public FlowTest, public ::testing::WithParamInterface<StartFailureCase> {
+protected:
+    // An empty content folder: the scene file the list names is not there.
+    void SetUp() override {
+        FlowTest::SetUp();
+        std::filesystem::create_directories(dir);
+        db = std::make_unique<engine::content::AssetDatabase>(dir.string());
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("strike_flow_content_" + std::to_string(GetParam().sceneId + 100));
+    std::unique_ptr<engine::content::AssetDatabase> db;
+};
+
+TEST_P(StartFailureTest, TheMenuComesBackWithTheMessage) {
+    const StartFailureCase& c = GetParam();
+    // Scene 7 is in the list but its file is missing; scene 8 throws while it builds.
+    auto scenes = w.scenes().buildList();
+    scenes.push_back(engine::content::SceneFiles::Definition(*db, "Missing", "scenes/missing"));
+    scenes.push_back({"Broken", nullptr, [](Scene&) -> bool { throw std::runtime_error("a broken component"); }});
+    w.scenes().SetBuildList(scenes);
+    WriteProfile(false);
+    WriteOpenedLevels(3);
+    StartMenu();
+    changer->SetEpisode(&episode);
+    episodeLevels[0]._sceneID = c.sceneId;
+    changer->SelectLevel(&episodeLevels[0]);
+    changer->StartLevel();
+    w.RunFrames(3);
+    EXPECT_EQ(EventNames().size(), c.starts ? 1u : 0u);
+    EXPECT_EQ(w.scenes().sceneCount(), 1);
+    EXPECT_EQ(w.scenes().GetActiveScene()->name(), "Menu");
+    EXPECT_FALSE(hub->_sceneLoadScreen->activeSelf());
+    EXPECT_TRUE(hub->_levelChanger->activeSelf());
+    EXPECT_TRUE(hub->_menuCamera->activeSelf());
+    EXPECT_FALSE(changer->CurrentLoadScene());
+    EXPECT_TRUE(failed->_messageFrame->activeSelf());
+    EXPECT_EQ(message->text, LocalizationManager::GetText(c.messageKey));
+
+    // The menu still works: a good level starts and loads after the failure.
+    episodeLevels[1]._sceneID = 5;
+    changer->SelectLevel(&episodeLevels[1]);
+    changer->StartLevel();
+    w.RunFrames(2);
+    EXPECT_TRUE(Loaded("E1L2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, StartFailureTest,
+                         ::testing::Values(StartFailureCase{"NegativeIsNoScene", -1, false, "FailedMessage.TooSoon"},
+                                           StartFailureCase{"NotInTheSceneList", 42, true, "FailedMessage.LevelLoad"},
+                                           StartFailureCase{"FileMissing", 7, true, "FailedMessage.LevelLoad"},
+                                           StartFailureCase{"FailsToBuild", 8, true, "FailedMessage.LevelLoad"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FlowTest, ABrokenTutorialSceneAtTheFirstStartShowsTheMenuAndTheMessage) {
+    auto scenes = w.scenes().buildList();
+    scenes[kTutorialScene].build = [](Scene&) { return false; };
+    w.scenes().SetBuildList(scenes);
+    StartMenu();
+    w.RunFrames(2);
+    EXPECT_EQ(EventNames(), (std::vector<std::string>{"TryStart3"}));
+    EXPECT_FALSE(Loaded("Tutorial1"));
+    EXPECT_FALSE(hub->_sceneLoadScreen->activeSelf());
+    EXPECT_TRUE(hub->_levelChanger->activeSelf());
+    EXPECT_TRUE(hub->_menuCamera->activeSelf());
+    EXPECT_TRUE(failed->_messageFrame->activeSelf());
+    EXPECT_EQ(message->text, LocalizationManager::GetText("FailedMessage.LevelLoad"));
+}
+
+TEST_F(FlowTest, TheChosenEntryIsMarked) {
+    WriteProfile(false);
+    WriteOpenedLevels(3);
+    StartMenu();
+    changer->SetEpisode(&episode);
+    auto marks = [&] {
+        std::vector<bool> m;
+        for (const auto& entry : changer->Levels()) m.push_back(entry->IsSelected());
+        return m;
+    };
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false, false}));
+    changer->SelectLevel(&episodeLevels[1]);
+    EXPECT_EQ(marks(), (std::vector<bool>{false, true, false}));
+    changer->SelectLevel(&episodeLevels[2]);
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false, true}));
+}

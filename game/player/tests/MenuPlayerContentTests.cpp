@@ -8,16 +8,17 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentCheck.h"
+#include "engine/content/EngineTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/testing/HeadlessWorld.h"
-#include "engine/ui/UiTypes.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerTypes.h"
 #include "game/shop/AIDPackDataContainer.h"
 #include "game/shop/GrenadesDataContainer.h"
 #include "game/shop/MasterWeaponContainer.h"
 #include "game/shop/ShopTypes.h"
+#include "kits/rig/RigTypes.h"
 
 namespace game {
 namespace {
@@ -28,13 +29,15 @@ namespace fs = std::filesystem;
 class MenuPlayerContent : public ::testing::Test {
 protected:
     MenuPlayerContent() {
-        engine::RegisterUiTypes();
+        // The catalogue's weapon templates are whole weapons: engine and rig components.
+        engine::RegisterEngineTypes();
+        kits::rig::RegisterRigTypes();
         RegisterShopTypes();
         RegisterPlayerTypes();
         std::string pattern = (fs::temp_directory_path() / "strikeline-player-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) dir = made;
         const fs::path content(STRIKE_CONTENT_DIR);
-        for (const char* folder : {"assets/shop", "templates/weapons"}) {
+        for (const char* folder : {"assets/shop", "assets/weapons", "templates/weapons"}) {
             fs::create_directories(fs::path(dir) / folder);
             fs::copy(content / folder, fs::path(dir) / folder, fs::copy_options::recursive);
         }

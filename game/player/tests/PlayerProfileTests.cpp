@@ -9,6 +9,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
+#include "game/persistence/SaveWriter.h"
 #include "game/player/tests/PlayerFixture.h"
 #include "game/services/TimerInvoker.h"
 #include "game/ui/FailedMessagesPresenter.h"
@@ -191,12 +192,17 @@ protected:
 
     void BlockDataDirectory() { engine::Platform::SetPersistentDataPath(blocker); }
     void FreeDataDirectory() { engine::Platform::SetPersistentDataPath(w.dataDir()); }
-    bool Shown() const { return presenter->_messageFrame->activeSelf(); }
+    // Failures come back from the save writer on the main thread; wait for them to arrive.
+    bool Shown() const {
+        SaveWriter::WaitForAll();
+        return presenter->_messageFrame->activeSelf();
+    }
     void HideMessage() {
         presenter->Hide();
         message->text.clear();
     }
     static long Reports(const engine::LogCapture& log) {
+        SaveWriter::WaitForAll();
         return std::count_if(log.Lines().begin(), log.Lines().end(), [](const std::string& line) {
             return line.find("player AllPlayerData not saved") != std::string::npos;
         });
@@ -277,6 +283,7 @@ TEST_F(PlayerTest, WrittenProfileDumpsAsTheExpectedRecord) {
     ASSERT_TRUE(player->SpendMoney(*c.shotgun, 150, AccessoriesType::Muzzle, 2));
     player->SetActiveAttachments(*c.shotgun, AccessoriesType::Muzzle, 2);
 
+    SaveWriter::WaitForAll();
     const std::string command = std::string("\"") + STRIKE_SAVETOOL + "\" dump \"" + FilePath() + "\"";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

@@ -9,14 +9,15 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentCheck.h"
+#include "engine/content/EngineTypes.h"
 #include "engine/core/Template.h"
 #include "engine/core/testing/HeadlessWorld.h"
-#include "engine/ui/UiTypes.h"
 #include "game/shop/AIDPackDataContainer.h"
 #include "game/shop/GrenadesDataContainer.h"
 #include "game/shop/MasterWeaponContainer.h"
 #include "game/shop/MoneyData.h"
 #include "game/shop/ShopTypes.h"
+#include "kits/rig/RigTypes.h"
 
 namespace game {
 namespace {
@@ -33,7 +34,9 @@ std::string ReadText(const fs::path& path) {
 class CatalogueContent : public ::testing::Test {
 protected:
     CatalogueContent() {
-        engine::RegisterUiTypes();
+        // The catalogue's weapon templates are whole weapons: engine and rig components.
+        engine::RegisterEngineTypes();
+        kits::rig::RegisterRigTypes();
         RegisterShopTypes();
     }
     // Every problem of the loads so far, one per line.
@@ -122,12 +125,14 @@ TEST_F(CatalogueContent, EveryElementAndContainerHasItsOwnGuidAndEveryKeyHasText
 class CatalogueCheck : public ::testing::Test {
 protected:
     CatalogueCheck() {
-        engine::RegisterUiTypes();
+        // The catalogue's weapon templates are whole weapons: engine and rig components.
+        engine::RegisterEngineTypes();
+        kits::rig::RegisterRigTypes();
         RegisterShopTypes();
         std::string pattern = (fs::temp_directory_path() / "strikeline-shop-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) dir = made;
         const fs::path content(STRIKE_CONTENT_DIR);
-        for (const char* folder : {"assets/shop", "templates/weapons"}) {
+        for (const char* folder : {"assets/shop", "assets/weapons", "templates/weapons"}) {
             fs::create_directories(fs::path(dir) / folder);
             fs::copy(content / folder, fs::path(dir) / folder, fs::copy_options::recursive);
         }

@@ -3,6 +3,7 @@
 #include "engine/host/desktop/DesktopHost.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/ui/FrameTimeOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -146,6 +147,20 @@ TEST_F(DesktopHostTest, WindowEventsBecomeApplicationNotificationsAndClosingQuit
     quit.type = SDL_QUIT;
     Push(quit);
     EXPECT_FALSE(host->Frame());
+}
+
+// F3 shows and hides the frame-time readout (hidden at first) and does not reach the game as a key.
+TEST_F(DesktopHostTest, F3SwitchesTheFrameTimeReadout) {
+    EXPECT_FALSE(host->frameTimes().visible());
+    for (bool shown : {true, false}) {
+        Key(SDL_SCANCODE_F3, true);
+        ASSERT_TRUE(host->Frame());
+        EXPECT_EQ(host->frameTimes().visible(), shown);
+        EXPECT_FALSE(host->input().GetKey(engine::Key::F3));
+        Key(SDL_SCANCODE_F3, false);
+        ASSERT_TRUE(host->Frame());
+        EXPECT_EQ(host->frameTimes().visible(), shown) << "the release changes nothing";
+    }
 }
 
 } // namespace

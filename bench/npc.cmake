@@ -1,0 +1,1 @@
+strike_bench(npc_bench SOURCES npc_bench.cpp DEPS kits_npc kits_rig engine_physics engine_audio engine_testing engine_alloc_counter)

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the checkpoint components and the task line for scene files.
+void RegisterObjectivesTypes();
+
+} // namespace game
