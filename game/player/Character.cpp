@@ -381,14 +381,18 @@ void Character::OnTryInspect(const Context& context) {
     if (engine::Animator* a = Arms()) a->CrossFadeInFixedTime("Inspect", 0, layerActions);
 }
 
-void Character::OnTryAiming(const Context& context) {
-    if (!IsCursorLocked()) return;
-    if (holdToAim) {
-        if (context.started()) holdingButtonAim = true;
-        if (context.canceled()) holdingButtonAim = false;
+// A desktop button that is either held (down while pressed) or toggled (each press flips it).
+static void HoldOrToggle(bool hold, const engine::InputAction::CallbackContext& context, bool& down) {
+    if (hold) {
+        if (context.started()) down = true;
+        if (context.canceled()) down = false;
     } else if (context.performed()) {
-        holdingButtonAim = !holdingButtonAim;
+        down = !down;
     }
+}
+
+void Character::OnTryAiming(const Context& context) {
+    if (IsCursorLocked()) HoldOrToggle(holdToAim, context, holdingButtonAim);
 }
 
 void Character::OnTryHolster(const Context& context) {
@@ -414,13 +418,7 @@ void Character::OnTryMelee(const Context& context) {
 }
 
 void Character::OnTryRun(const Context& context) {
-    if (!IsCursorLocked()) return;
-    if (holdToRun) {
-        if (context.started()) holdingButtonRun = true;
-        if (context.canceled()) holdingButtonRun = false;
-    } else if (context.performed()) {
-        holdingButtonRun = !holdingButtonRun;
-    }
+    if (IsCursorLocked()) HoldOrToggle(holdToRun, context, holdingButtonRun);
 }
 
 void Character::OnTryJump(const Context& context) {
