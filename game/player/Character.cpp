@@ -49,8 +49,18 @@ void Character::Start() {
     // A template copy cannot point at the scene's HUD: it finds the scene's damage display.
     if (!_hudDamageManager) _hudDamageManager = engine::FindObjectOfType<kits::hud::HudDamageDisplay>(true);
     grenadeCount = grenadeTotal;
-    if (touchFireButton) touchFireButton->Click.AddListener(this, &Character::OnTryFire);
-    if (touchMovePad) touchMovePad->OnMove.AddListener(this, &Character::OnMove);
+    // Nor at the scene's touch HUD: it finds the touch widgets too. A touch run keeps the cursor free.
+    if (!touchFireButton) touchFireButton = engine::FindObjectOfType<FireButton>(true);
+    if (!touchMovePad) touchMovePad = engine::FindObjectOfType<TouchScreenHandling>(true);
+    if (!touchLookPad) touchLookPad = engine::FindObjectOfType<TouchLookPad>(true);
+    if (engine::InputSystem* input = engine::InputSystem::current(); input && input->touchMode())
+        lockCursorWhilePlaying = false;
+    if (touchFireButton)
+        touchFireButton->Click.AddListener(this, static_cast<void (Character::*)(int)>(&Character::OnTryFire));
+    if (touchMovePad)
+        touchMovePad->OnMove.AddListener(this, static_cast<void (Character::*)(engine::Vector2)>(&Character::OnMove));
+    if (touchLookPad)
+        touchLookPad->OnLook.AddListener(this, static_cast<void (Character::*)(engine::Vector2)>(&Character::OnLook));
     if (knife) knife->SetActive(false);
     if (engine::Animator* a = Arms()) {
         layerHolster = a->GetLayerIndex("Layer Holster");

@@ -16,6 +16,7 @@
 #include "game/player/PlayerHealth.h"
 #include "game/shop/AIDPackData.h"
 #include "game/ui/FireButton.h"
+#include "game/ui/TouchLookPad.h"
 #include "game/ui/TouchScreenHandling.h"
 #include "kits/hud/HudDamageDisplay.h"
 #include "kits/rig/CharacterBehaviour.h"
@@ -71,9 +72,10 @@ public:
     std::vector<const engine::AudioClip*> audioClipsGrenadeThrow;
     bool holdToRun = true;
     bool holdToAim = false;
-    // The touch HUD's fire button and movement pad, heard from start (either may be unset).
+    // The touch HUD's fire button, movement pad and look pad, heard from start (found when unset).
     engine::Ref<FireButton> touchFireButton;
     engine::Ref<TouchScreenHandling> touchMovePad;
+    engine::Ref<TouchLookPad> touchLookPad;
     // Holds the system cursor (relative mouse look) while playing: alive, not paused, level not over.
     bool lockCursorWhilePlaying = true;
     // The desktop action map whose actions drive the character ("" for none).
@@ -205,6 +207,7 @@ public:
         r.Field("lockCursorWhilePlaying", &Character::lockCursorWhilePlaying);
         r.Field("touchFireButton", &Character::touchFireButton);
         r.Field("touchMovePad", &Character::touchMovePad);
+        r.Field("touchLookPad", &Character::touchLookPad);
         r.Method("OnTryFire", static_cast<void (Character::*)(int)>(&Character::OnTryFire));
         r.Method("OnTryPlayReload", static_cast<void (Character::*)()>(&Character::OnTryPlayReload));
         r.Method("OnTryAiming", static_cast<void (Character::*)()>(&Character::OnTryAiming));

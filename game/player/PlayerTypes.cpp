@@ -1,6 +1,7 @@
 #include "game/player/PlayerTypes.h"
 
 #include "engine/content/Reflect.h"
+#include "game/player/BulletImpactEffectPool.h"
 #include "game/player/CameraLook.h"
 #include "game/player/Character.h"
 #include "game/player/CharacterHud.h"
@@ -12,12 +13,16 @@
 #include "game/player/HealthDisplayLink.h"
 #include "game/player/HealthPickUp.h"
 #include "game/player/HitConfirm.h"
+#include "game/player/ImpactScript.h"
 #include "game/player/KillArea.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDamage.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/Projectile.h"
+#include "game/player/ProjectilePool.h"
 #include "game/player/Respawn.h"
 #include "game/player/RespawnPoints.h"
+#include "game/player/TouchHudLink.h"
 
 namespace game {
 
@@ -40,6 +45,11 @@ void RegisterPlayerTypes() {
     registry.Register<CharacterHud>();
     registry.Register<CharacterInputGate>();
     registry.Register<CharacterStartWeapons>();
+    registry.Register<Projectile>();
+    registry.Register<ProjectilePool>();
+    registry.Register<ImpactScript>();
+    registry.Register<BulletImpactEffectPool>();
+    registry.Register<TouchHudLink>();
 }
 
 } // namespace game

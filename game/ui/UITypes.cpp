@@ -1,6 +1,7 @@
 #include "game/ui/UITypes.h"
 
 #include "engine/content/Reflect.h"
+#include "game/ui/CameraMoveDesktop.h"
 #include "game/ui/FPSPresenter.h"
 #include "game/ui/FailedMessagesPresenter.h"
 #include "game/ui/FireButton.h"
@@ -11,6 +12,8 @@
 #include "game/ui/SafeArea.h"
 #include "game/ui/SettingsButton.h"
 #include "game/ui/SpecialCursorStateSetter.h"
+#include "game/ui/TouchLookPad.h"
+#include "game/ui/TouchOrDesktopHud.h"
 #include "game/ui/TouchScreenHandling.h"
 #include "game/ui/ViewChange.h"
 
@@ -30,6 +33,9 @@ void RegisterUITypes() {
     registry.Register<TouchScreenHandling>();
     registry.Register<SpecialCursorStateSetter>();
     registry.Register<ViewChange>();
+    registry.Register<TouchLookPad>();
+    registry.Register<CameraMoveDesktop>();
+    registry.Register<TouchOrDesktopHud>();
 }
 
 } // namespace game

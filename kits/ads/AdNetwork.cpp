@@ -340,8 +340,13 @@ void AdNetwork::Loop() {
         if (stopping_) break;
         if (!FrontDue()) {
             idle_.notify_all();
-            if (jobs_.empty() || settings_.frameClock) wake_.wait(lock);
-            else wake_.wait_until(lock, jobs_.front().due);
+            if (jobs_.empty() || settings_.frameClock) {
+                wake_.wait(lock);
+            } else {
+                // A copy: the wait lets go of the lock, and a job scheduled meanwhile may move the list.
+                const auto due = jobs_.front().due;
+                wake_.wait_until(lock, due);
+            }
             continue;
         }
         std::pop_heap(jobs_.begin(), jobs_.end(), [this](const Job& a, const Job& b) { return Later(a, b); });

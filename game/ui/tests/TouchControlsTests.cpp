@@ -2,6 +2,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/testing/HeadlessWorld.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -11,8 +13,10 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "game/core/GameFlowEvents.h"
 #include "game/core/RunReset.h"
+#include "game/ui/CameraMoveDesktop.h"
 #include "game/ui/FireButton.h"
 #include "game/ui/SpecialCursorStateSetter.h"
+#include "game/ui/TouchLookPad.h"
 #include "game/ui/TouchScreenHandling.h"
 #include "game/ui/ViewChange.h"
 
@@ -165,6 +169,124 @@ TEST(SpecialCursorStateSetterTest, AnnouncesItsStateWhenCreated) {
     EXPECT_EQ(heard[0], std::optional<bool>(true));
     EXPECT_EQ(heard[1], std::optional<bool>(false));
     ResetForNewRun();
+}
+
+// Pointer events and frames against the look pad: each frame's look value is checked.
+TEST(TouchLookPadTest, LooksByTheFirstFingersMovementSinceTheLastFrameTimesTheFrameTime) {
+    enum Op { Down, Drag, Up, EndDrag, Hide, Show, Frame };
+    struct Step {
+        Op op;
+        int finger = 0;
+        Vector2 at; // pointer position, or for a frame the look value expected
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const float dt = 0.02f;
+    const Case cases[] = {
+        {"untouched raises zero", {{Frame, 0, {0, 0}}, {Frame, 0, {0, 0}}}},
+        {"drag sums the moves of one frame",
+         {{Down, 0, {100, 100}},
+          {Frame, 0, {0, 0}},
+          {Drag, 0, {110, 95}},
+          {Drag, 0, {120, 90}},
+          {Frame, 0, {20 * dt, -10 * dt}},
+          {Frame, 0, {0, 0}}, // finger held still
+          {Drag, 0, {115, 90}},
+          {Frame, 0, {-5 * dt, 0}},
+          {Up, 0, {115, 90}},
+          {Frame, 0, {0, 0}}}},
+        {"a moved finger lifted before the frame looks no more",
+         {{Down, 0, {100, 100}}, {Drag, 0, {150, 100}}, {EndDrag, 0, {150, 100}}, {Frame, 0, {0, 0}}}},
+        {"only the first finger drives the pad",
+         {{Down, 3, {100, 100}},
+          {Down, 4, {500, 500}},
+          {Drag, 4, {600, 600}},
+          {Frame, 0, {0, 0}},
+          {Drag, 3, {110, 100}},
+          {Up, 4, {600, 600}}, // lifting the other finger keeps the first one driving
+          {Frame, 0, {10 * dt, 0}},
+          {Drag, 3, {110, 120}},
+          {Frame, 0, {0, 20 * dt}},
+          {Up, 3, {110, 120}},
+          {Down, 4, {300, 300}}, // after the first lifts, the next touch takes over
+          {Drag, 4, {290, 300}},
+          {Frame, 0, {-10 * dt, 0}}}},
+        {"hiding the pad lets its finger go",
+         {{Down, 0, {100, 100}},
+          {Hide, 0, {}},
+          {Show, 0, {}},
+          {Drag, 0, {180, 100}},
+          {Frame, 0, {0, 0}},
+          {Down, 1, {50, 50}},
+          {Drag, 1, {60, 50}},
+          {Frame, 0, {10 * dt, 0}}}},
+        {"the mouse as a pointer", {{Down, -1, {10, 10}}, {Drag, -1, {13, 14}}, {Frame, 0, {3 * dt, 4 * dt}}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        engine::testing::HeadlessWorld w;
+        auto* pad = engine::GameObject::Create("LookPad")->AddComponent<TouchLookPad>();
+        std::vector<Vector2> looks;
+        pad->OnLook.AddListener([&looks](Vector2 v) { looks.push_back(v); });
+        w.Step(dt);
+        looks.clear();
+        int frame = 0;
+        for (const Step& s : k.steps) {
+            engine::PointerEventData e;
+            e.pointerId = s.finger;
+            e.position = s.at;
+            switch (s.op) {
+            case Down: pad->OnPointerDown(e); break;
+            case Drag: pad->OnDrag(e); break;
+            case Up: pad->OnPointerUp(e); break;
+            case EndDrag: pad->OnEndDrag(e); break;
+            case Hide: pad->gameObject()->SetActive(false); break;
+            case Show: pad->gameObject()->SetActive(true); break;
+            case Frame:
+                w.Step(dt);
+                SCOPED_TRACE("frame " + std::to_string(frame));
+                ASSERT_EQ(looks.size(), 1u);
+                EXPECT_NEAR(looks[0].x, s.at.x, 1e-5f);
+                EXPECT_NEAR(looks[0].y, s.at.y, 1e-5f);
+                looks.clear();
+                ++frame;
+                break;
+            }
+        }
+    }
+}
+
+TEST(CameraMoveDesktopTest, LocksTheCursorOnStartAndReportsThisFramesMouseMovement) {
+    engine::Cursor::Reset();
+    engine::testing::HeadlessWorld w;
+    engine::InputSystem input(w.world());
+    auto* look = engine::GameObject::Create("Look")->AddComponent<CameraMoveDesktop>();
+    w.Step();
+    EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::Locked);
+    EXPECT_FALSE(engine::Cursor::visible());
+
+    struct Case {
+        const char* name;
+        std::vector<Vector2> moves; // queued before the frame
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        {"one move", {{4, -3}}, {4, -3}},
+        {"moves of one frame add up", {{4, -3}, {1, 1}}, {5, -2}},
+        {"a still frame", {}, {0, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (Vector2 m : k.moves) input.MouseMove(m);
+        w.Step();
+        float x = -99, y = -99;
+        look->CameraMoving(x, y);
+        EXPECT_FLOAT_EQ(x, k.expected.x);
+        EXPECT_FLOAT_EQ(y, k.expected.y);
+    }
+    engine::Cursor::Reset();
 }
 
 } // namespace
