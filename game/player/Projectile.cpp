@@ -11,7 +11,6 @@
 #include "game/player/Character.h"
 #include "game/player/HitConfirm.h"
 #include "kits/npc/DamageArea.h"
-#include "kits/npc/EnemyAgent.h" // the area's agent field needs the whole type
 #include "kits/rig/ExplosiveBarrel.h"
 #include "kits/rig/GasTank.h"
 #include "kits/rig/Target.h"

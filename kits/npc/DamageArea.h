@@ -2,6 +2,7 @@
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "kits/npc/EnemyAgent.h"
 #include "kits/rig/Damageable.h"
 
 #include <cstdint>
@@ -11,8 +12,6 @@ class Transform;
 }
 
 namespace kits::npc {
-
-class EnemyAgent;
 
 // A body part of an enemy (head, torso, limbs) that bullets touch. Hands the hit to its agent,
 // scaled by `damageMultiplier` (the head's is high); a part marked `critical` makes every hit on it
