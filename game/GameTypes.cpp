@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/content/EngineTypes.h"
+#include "game/armoury/ArmouryTypes.h"
 #include "game/enemies/EnemiesTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/interaction/InteractionTypes.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     RegisterObjectivesTypes();
     RegisterInteractionTypes();
     RegisterEnemiesTypes();
+    RegisterArmouryTypes();
     RegisterRewardsTypes();
     RegisterTutorialTypes();
     RegisterPlayerTypes();
