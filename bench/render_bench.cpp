@@ -1,16 +1,24 @@
 // One frame of the demo room: in the headless host (null renderer: the frame is built, nothing
 // drawn) and in the desktop window (OpenGL; needs a display, e.g. xvfb-run; vsync off); and the
 // frames per second the game's menu and a level reach in a 1280x720 window with vsync and the
-// frame cap off (under xvfb-run, Mesa draws on the CPU: the figures are that machine's).
+// frame cap off (under xvfb-run, Mesa draws on the CPU: the figures are that machine's); and a yard of
+// repeated crates drawn instanced or one call each.
 #include "apps/strikeline/DemoScene.h"
 #include "apps/strikeline/Game.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/core/testing/AllocationCounter.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/desktop/DesktopHost.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ui/FrameTimeOverlay.h"
@@ -21,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -159,5 +168,59 @@ BENCHMARK_CAPTURE(BM_DesktopGameFrame, level, true)->Unit(benchmark::kMillisecon
 void BM_HeadlessGameFrame(benchmark::State& state, bool firstStart) { GameFrames(state, firstStart, false); }
 BENCHMARK_CAPTURE(BM_HeadlessGameFrame, menu, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_HeadlessGameFrame, level, true)->Unit(benchmark::kMicrosecond);
+
+// A yard of repeated crates (one mesh, one material) in the window: drawn as one instanced call per
+// mesh, or, with every renderer given its own property block, one call per crate. Counters: draw
+// calls ("batches") and crates drawn; the time is a frame's.
+void BM_DesktopCrates(benchmark::State& state, bool ownBlocks) {
+    const int crates = static_cast<int>(state.range(0));
+    engine::HostOptions options;
+    options.vsync = false;
+    options.fpsCap = 0;
+    auto host = std::make_unique<engine::DesktopHost>(options);
+    if (!host->ok()) {
+        state.SkipWithError(host->error().c_str());
+        return;
+    }
+    host->world().scenes().SetBuildList(
+        {{"Crates", nullptr, [crates, ownBlocks](engine::Scene&) {
+              engine::GameObject* cam = engine::GameObject::Create("Camera");
+              cam->transform()->SetPosition({0, 18, -30});
+              cam->transform()->LookAt(engine::Vector3{0, 0, 8});
+              cam->AddComponent<engine::Camera>();
+              engine::GameObject* sun = engine::GameObject::Create("Sun");
+              sun->transform()->LookAt(engine::Vector3{0.4f, -1, 0.6f});
+              sun->AddComponent<engine::Light>();
+              const int side = static_cast<int>(std::ceil(std::sqrt(crates)));
+              for (int i = 0; i < crates; ++i) {
+                  engine::GameObject* crate = engine::GameObject::Create("Crate");
+                  crate->transform()->SetPosition(
+                      {static_cast<float>(i % side - side / 2) * 1.5f, 0.5f, static_cast<float>(i / side) * 1.5f});
+                  crate->AddComponent<engine::MeshFilter>()->primitive = engine::PrimitiveType::Cube;
+                  auto* r = crate->AddComponent<engine::MeshRenderer>();
+                  if (ownBlocks) r->SetPropertyBlock(engine::MaterialPropertyBlock{});
+              }
+              return true;
+          }}});
+    if (!host->world().scenes().LoadScene(0)) {
+        state.SkipWithError("the crate yard does not load");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) host->Frame();
+    engine::testing::AllocationScope scope;
+    for (auto _ : state) host->Frame();
+    Report(state, *host, scope.count());
+    state.SetLabel(host->rendererDescription());
+}
+BENCHMARK_CAPTURE(BM_DesktopCrates, instanced, false)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_DesktopCrates, one_call_each, true)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

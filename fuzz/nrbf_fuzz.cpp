@@ -1,5 +1,5 @@
 // libFuzzer target for the save-file reader: any input is either refused cleanly or read as a record
-// that writes back and reads again to the very same bytes.
+// that writes back and reads again to the very same bytes, and reads the same way a second time.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,11 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     game::AnySaveRecord record;
-    if (!game::SaveCodec::DecodeAny(input, record, error)) {
+    const bool read = game::SaveCodec::DecodeAny(input, record, error);
+    // The reader keeps class definitions between files: reading the same input again, now with
+    // its own definitions kept, must give the very same answer.
+    game::AnySaveRecord repeat;
+    game::nrbf::ReadError repeatError;
+    if (game::SaveCodec::DecodeAny(input, repeat, repeatError) != read) std::abort();
+    if (!read) {
         if (error.offset > size || error.reason.empty()) std::abort();
+        if (repeatError.offset != error.offset || repeatError.reason != error.reason) std::abort();
         return 0;
     }
     std::vector<std::uint8_t> written = game::SaveCodec::EncodeAny(record);
+    // Compared as written (records compare floats by value, and a NaN equals nothing).
+    if (game::SaveCodec::EncodeAny(repeat) != written) std::abort();
     game::AnySaveRecord again;
     if (!game::SaveCodec::DecodeAny(written, again, error)) std::abort();
     if (game::SaveCodec::EncodeAny(again) != written) std::abort();

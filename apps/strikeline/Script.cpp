@@ -1,5 +1,7 @@
 #include "apps/strikeline/Script.h"
 
+#include "engine/input/Gamepad.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -39,6 +41,14 @@ constexpr Word kWords[] = {
     {"expect-no-file", Op::ExpectNoFile},
     {"screenshot", Op::Screenshot},
     {"log", Op::Log},
+    {"pad-connect", Op::PadConnect},
+    {"pad-disconnect", Op::PadDisconnect},
+    {"pad-button", Op::PadButton},
+    {"pad-axis", Op::PadAxis},
+    {"expect-near", Op::ExpectNear},
+    {"aim-at", Op::AimAt},
+    {"fire-at", Op::FireAt},
+    {"walk-to", Op::WalkTo},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -190,6 +200,67 @@ bool ParseLine(std::string_view line, int number, ScriptCommand& c, std::string&
     case Op::Log:
         if (!RestArgument(line, c.name, error, true)) return usage("the text to log");
         return true;
+    case Op::PadConnect:
+    case Op::PadDisconnect: return done();
+    case Op::PadButton:
+        if (!NextToken(line, c.name, error) || !NextToken(line, a, error) || (a != "down" && a != "up"))
+            return usage("a gamepad button and down or up: BUTTON down|up");
+        if (!engine::GamepadButtonFromName(c.name)) {
+            error = "pad-button: unknown gamepad button '" + c.name +
+                    "' (A, B, X, Y, Back, Guide, Start, LeftStickPress, RightStickPress, LeftShoulder, "
+                    "RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight)";
+            return false;
+        }
+        c.down = a == "down";
+        return done();
+    case Op::PadAxis: {
+        if (!NextToken(line, c.name, error)) return usage("an axis and its value (AXIS VALUE) or a stick (STICK X Y)");
+        const auto axis = engine::GamepadAxisFromName(c.name);
+        c.stick = engine::GamepadStickFromName(c.name).has_value();
+        if (!axis && !c.stick) {
+            error = "pad-axis: unknown gamepad axis '" + c.name +
+                    "' (LeftStickX, LeftStickY, RightStickX, RightStickY, LeftTrigger, RightTrigger, or a stick: "
+                    "LeftStick, RightStick)";
+            return false;
+        }
+        if (c.stick) {
+            if (!NextToken(line, a, error) || !NextToken(line, b, error) || !ToFloat(a, c.x) || !ToFloat(b, c.y) ||
+                std::fabs(c.x) > 1 || std::fabs(c.y) > 1)
+                return usage("a stick and its position, each from -1 to 1: STICK X Y");
+            return done();
+        }
+        const float lo = engine::IsTrigger(*axis) ? 0.0f : -1.0f;
+        if (!NextToken(line, a, error) || !ToFloat(a, c.x) || c.x < lo || c.x > 1)
+            return usage(engine::IsTrigger(*axis) ? "a trigger and its value from 0 to 1: AXIS VALUE"
+                                                  : "a stick axis and its value from -1 to 1: AXIS VALUE");
+        return done();
+    }
+    case Op::ExpectNear: {
+        std::string r;
+        if (!NextToken(line, c.name, error) || c.name.empty() || !NextToken(line, a, error) ||
+            !NextToken(line, b, error) || !NextToken(line, d, error) || !NextToken(line, r, error) ||
+            !ToFloat(a, c.x) || !ToFloat(b, c.y) || !ToFloat(d, c.z) || !ToFloat(r, c.radius) || c.radius < 0)
+            return usage("an object, a position and a radius (0 or more): OBJECT X Y Z RADIUS");
+        return done();
+    }
+    case Op::AimAt:
+        if (!NextToken(line, c.name, error) || c.name.empty())
+            return usage("an object name and seconds: NAME [SECONDS]");
+        if (NextToken(line, a, error) && (!ToFloat(a, c.seconds) || c.seconds < 0))
+            return usage("an object name and seconds (0 or more): NAME [SECONDS]");
+        return done();
+    case Op::FireAt:
+        if (!NextToken(line, c.name, error) || c.name.empty() || !NextToken(line, a, error) || !ToFloat(a, c.seconds) ||
+            c.seconds <= 0)
+            return usage("object names and seconds (above 0): NAME[,NAME...] SECONDS");
+        return done();
+    case Op::WalkTo:
+        c.radius = 0.75f;
+        if (!NextToken(line, a, error) || !NextToken(line, b, error) || !ToFloat(a, c.x) || !ToFloat(b, c.z))
+            return usage("a ground position and a radius: X Z [RADIUS]");
+        if (NextToken(line, d, error) && (!ToFloat(d, c.radius) || c.radius <= 0))
+            return usage("a ground position and a radius (above 0): X Z [RADIUS]");
+        return done();
     }
     return false;
 }

@@ -15,6 +15,8 @@ struct ScriptCommand {
         Background, Foreground, Quit,
         ExpectEvent, ExpectNoEvent, ExpectScene, ExpectActive, ExpectInactive, ExpectText, ExpectFile, ExpectNoFile,
         Screenshot, Log,
+        PadConnect, PadDisconnect, PadButton, PadAxis, ExpectNear,
+        AimAt, FireAt, WalkTo,
     };
     // clang-format on
     Op op = Op::Log;
@@ -22,8 +24,12 @@ struct ScriptCommand {
     std::string name;   // path, action, event, scene, file or log text
     std::string text;   // expect-text: the expected text
     int count = 0;      // frames; pointer id
-    float seconds = 0;  // wait
+    float seconds = 0;  // wait; aim-at: how long at most to keep aiming
     float x = 0, y = 0; // pointer position; axis value
+    float z = 0;        // expect-near: the position's z
+    float radius = 0;   // expect-near: how far off it may be; walk-to: how near is there
+    bool down = false;  // pad-button: down or up
+    bool stick = false; // pad-axis: a stick (x and y) rather than one axis (x)
 };
 
 // The automation script format: one command per line; blank lines and lines starting with '#' are
@@ -39,6 +45,9 @@ struct ScriptCommand {
 //   expect-active PATH | expect-inactive PATH | expect-text PATH TEXT
 //   expect-file NAME | expect-no-file NAME
 //   screenshot FILE | log TEXT
+//   pad-connect | pad-disconnect | pad-button BUTTON down|up | pad-axis AXIS VALUE | pad-axis STICK X Y
+//   expect-near OBJECT X Y Z RADIUS
+//   aim-at NAME[,NAME...] [SECONDS] | fire-at NAME[,NAME...] SECONDS | walk-to X Z [RADIUS]
 class Script {
 public:
     // All or nothing: false with "line N: ..." for the first bad line.

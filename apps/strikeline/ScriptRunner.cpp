@@ -6,6 +6,10 @@
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/input/InputSystem.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
@@ -13,8 +17,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "kits/analytics/Analytics.h"
+#include "kits/npc/EnemyAgent.h"
+#include "kits/rig/CharacterBehaviour.h"
+#include "kits/rig/InventoryBehaviour.h"
+#include "kits/rig/WeaponBehaviour.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 namespace strikeline {
 namespace {
@@ -24,6 +36,17 @@ using kits::analytics::Analytics;
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// The script's own gamepad: an id no real pad of the desktop host is given.
+constexpr int kScriptPad = 1000;
+
+// "(1.00, 0.05, -2.31)".
+std::string Describe(engine::Vector3 v) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x), static_cast<double>(v.y),
+                  static_cast<double>(v.z));
+    return text;
+}
+
 // A data-directory file name may not climb out of the data directory.
 bool InsideDataDir(const std::string& name) {
     const std::filesystem::path p(name);
@@ -32,6 +55,84 @@ bool InsideDataDir(const std::string& name) {
         if (part == "..") return false;
     return true;
 }
+
+// The player's body (tagged "Player") and its camera (tagged "MainCamera" below it).
+struct PlayerView {
+    engine::Transform* body = nullptr;
+    engine::Transform* camera = nullptr;
+};
+
+PlayerView FindPlayer(engine::World& world) {
+    PlayerView view;
+    world.ForEachGameObject([&](engine::GameObject& go) {
+        if (!view.body && go.CompareTag("Player")) view.body = go.transform();
+    });
+    if (!view.body) return view;
+    world.ForEachGameObject([&](engine::GameObject& go) {
+        if (!view.camera && go.CompareTag("MainCamera") && go.transform()->IsChildOf(view.body))
+            view.camera = go.transform();
+    });
+    return view;
+}
+
+// Where a shot at an object goes: the middle of the chest of an enemy standing on its origin.
+constexpr float kAimHeight = 1.3f;
+
+// Whether the object's name is one of a comma-separated list.
+bool NameIn(const std::string& name, std::string_view names) {
+    while (!names.empty()) {
+        const size_t comma = names.find(',');
+        if (names.substr(0, comma) == name) return true;
+        if (comma == std::string_view::npos) break;
+        names.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+// The nearest active object of one of the names that is no dead enemy, preferring ones in clear sight.
+engine::Transform* FindAimTarget(engine::World& world, const std::string& names, const PlayerView& view) {
+    const engine::Vector3 eye = view.camera->position();
+    engine::Transform* best = nullptr;
+    float bestScore = 0;
+    world.ForEachGameObject([&](engine::GameObject& go) {
+        if (!NameIn(go.name(), names)) return;
+        if (const auto* agent = go.GetComponent<kits::npc::EnemyAgent>(); agent && agent->isDead()) return;
+        const engine::Vector3 point = go.transform()->position() + engine::Vector3::up() * kAimHeight;
+        const engine::Vector3 to = point - eye;
+        const float distance = to.magnitude();
+        bool clear = true;
+        engine::RaycastHit hit;
+        if (distance > 1e-3f &&
+            engine::Physics::Raycast(eye, to / distance, hit, distance, engine::Physics::DefaultRaycastLayers,
+                                     engine::QueryTriggerInteraction::Ignore)) {
+            // Only the level's fixed geometry hides a target: bullets in flight and casings do not.
+            const engine::Transform* t = hit.collider ? hit.collider->transform() : nullptr;
+            clear = !t || hit.collider->attachedRigidbody() || t->IsChildOf(go.transform()) || t->IsChildOf(view.body);
+        }
+        const float score = distance + (clear ? 0.0f : 1000.0f);
+        if (!best || score < bestScore) {
+            best = go.transform();
+            bestScore = score;
+        }
+    });
+    return best;
+}
+
+// Turns the body about the vertical and the camera about its horizontal axis onto the point.
+void LookAt(const PlayerView& view, engine::Vector3 point) {
+    const engine::Vector3 to = point - view.camera->position();
+    const float flat = std::sqrt(to.x * to.x + to.z * to.z);
+    if (flat < 1e-3f) return;
+    view.body->SetRotation(engine::Quaternion::LookRotation({to.x, 0, to.z}));
+    const float pitch = -std::atan2(to.y, flat) * engine::Mathf::Rad2Deg;
+    view.camera->SetLocalRotation(engine::Quaternion::Euler(pitch, 0, 0));
+}
+
+// Game seconds fire-at holds the trigger and lets it go.
+constexpr double kBurst = 0.3, kBurstPause = 0.2;
+
+// Game seconds walk-to may take.
+constexpr float kWalkTimeout = 60;
 
 } // namespace
 
@@ -47,6 +148,7 @@ void ScriptRunner::Reset() {
     elapsed_ = 0;
     unscaled_ = 0;
     shotDone_ = shotOk_ = false;
+    nextShot_ = 0;
     shotMessage_.clear();
 }
 
@@ -242,6 +344,133 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         return shotOk_ ? Step::Done : Fail(c, c.name + ": " + shotMessage_);
 
     case Op::Log: engine::Log::Info(name_ + " line " + std::to_string(c.line) + ": " + c.name); return Step::Done;
+
+    case Op::PadConnect:
+        if (input.gamepadKnown(kScriptPad)) return Fail(c, "the script's gamepad is already connected");
+        if (!input.GamepadConnected(kScriptPad))
+            return Fail(c, "no room for another gamepad (" + std::to_string(engine::InputSystem::kMaxGamepads) +
+                               " are connected)");
+        return Step::Done;
+    case Op::PadDisconnect:
+        if (!input.gamepadKnown(kScriptPad)) return Fail(c, "the script's gamepad is not connected");
+        input.GamepadDisconnected(kScriptPad);
+        return Step::Done;
+    case Op::PadButton:
+    case Op::PadAxis: {
+        if (!input.gamepadKnown(kScriptPad)) return Fail(c, c.name + ": no gamepad connected (pad-connect first)");
+        if (c.op == Op::PadButton) {
+            if (const auto button = engine::GamepadButtonFromName(c.name))
+                input.GamepadButtonChanged(kScriptPad, *button, c.down);
+        } else if (const auto stick = engine::GamepadStickFromName(c.name)) {
+            input.GamepadAxisChanged(kScriptPad, engine::StickAxisX(*stick), c.x);
+            input.GamepadAxisChanged(kScriptPad, engine::StickAxisY(*stick), c.y);
+        } else if (const auto axis = engine::GamepadAxisFromName(c.name)) {
+            input.GamepadAxisChanged(kScriptPad, *axis, c.x);
+        }
+        return Step::Done;
+    }
+
+    case Op::ExpectNear: {
+        // A path, or the name of one object of the running scenes.
+        engine::GameObject* go = nullptr;
+        if (c.name.find('/') != std::string::npos) {
+            go = world.FindByPath(c.name);
+            if (!go) return Fail(c, c.name + ": no such object");
+        } else {
+            int named = 0;
+            world.ForEachGameObject([&](engine::GameObject& candidate) {
+                if (candidate.name() != c.name) return;
+                if (++named == 1) go = &candidate;
+            });
+            if (named == 0) return Fail(c, c.name + ": no active object of that name");
+            if (named > 1)
+                return Fail(c, c.name + ": " + std::to_string(named) + " active objects have that name; give a path");
+        }
+        const engine::Vector3 at = go->transform()->position();
+        const engine::Vector3 wanted{c.x, c.y, c.z};
+        const float distance = (at - wanted).magnitude();
+        if (distance <= c.radius) return Step::Done;
+        char off[32];
+        std::snprintf(off, sizeof off, "%.2f", static_cast<double>(distance));
+        return Fail(c, c.name + ": at " + Describe(at) + ", " + off + " from " + Describe(wanted));
+    }
+
+    case Op::AimAt: {
+        const PlayerView view = FindPlayer(world);
+        if (!view.body || !view.camera) return Fail(c, "no player (an object tagged Player with a MainCamera)");
+        if (engine::Transform* target = FindAimTarget(world, c.name, view))
+            LookAt(view, target->position() + engine::Vector3::up() * kAimHeight);
+        else if (c.seconds <= 0) return Fail(c, c.name + ": no active object of that name is alive");
+        return elapsed_ + 1e-6 >= c.seconds ? Step::Done : Step::Wait;
+    }
+
+    case Op::FireAt: {
+        engine::InputAction* fire = input.FindAction("Fire");
+        engine::InputAction* reload = input.FindAction("Reload");
+        if (!fire || !reload) return Fail(c, "no Fire or Reload input action");
+        const PlayerView view = FindPlayer(world);
+        if (!view.body || !view.camera) return Fail(c, "no player (an object tagged Player with a MainCamera)");
+        if (reloading_) { // the reload press lasts one frame
+            input.ReleaseAction(*reload);
+            reloading_ = false;
+        }
+        auto stopFiring = [&] {
+            if (firing_) input.ReleaseAction(*fire);
+            firing_ = false;
+        };
+        engine::Transform* target = FindAimTarget(world, c.name, view);
+        if (!target) {
+            stopFiring();
+            if (phase_ == 1) return Step::Done; // the last of them is down (a reload pressed now was released above)
+        } else {
+            phase_ = 1;
+            LookAt(view, target->position() + engine::Vector3::up() * kAimHeight);
+            const auto* character = view.body->gameObject()->GetComponent<kits::rig::CharacterBehaviour>();
+            const kits::rig::InventoryBehaviour* inventory = character ? character->GetInventory() : nullptr;
+            const kits::rig::WeaponBehaviour* weapon = inventory ? inventory->GetEquipped() : nullptr;
+            if (weapon && !weapon->HasAmmunition()) {
+                stopFiring();
+                if (!character->IsReloading()) {
+                    input.PressAction(*reload);
+                    reloading_ = true;
+                }
+            } else if (firing_ && elapsed_ >= nextShot_) {
+                stopFiring(); // short bursts: a trigger held long climbs off the target
+                nextShot_ = elapsed_ + kBurstPause;
+            } else if (!firing_ && elapsed_ >= nextShot_) {
+                input.PressAction(*fire);
+                firing_ = true;
+                nextShot_ = elapsed_ + kBurst;
+            }
+        }
+        if (elapsed_ + 1e-6 < c.seconds) return Step::Wait;
+        stopFiring();
+        return Step::Done;
+    }
+
+    case Op::WalkTo: {
+        engine::InputAction* move = input.FindAction("Move");
+        if (!move) return Fail(c, "no Move input action");
+        const PlayerView view = FindPlayer(world);
+        if (!view.body) return Fail(c, "no player (an object tagged Player)");
+        engine::Vector3 to = engine::Vector3{c.x, 0, c.z} - view.body->position();
+        to.y = 0;
+        if (to.magnitude() <= c.radius) {
+            input.SetActionValue(*move, {0, 0});
+            return Step::Done;
+        }
+        if (elapsed_ >= kWalkTimeout) {
+            input.SetActionValue(*move, {0, 0});
+            return Fail(c, "did not get there within " + std::to_string(static_cast<int>(kWalkTimeout)) +
+                               " s: the player is at " + Describe(view.body->position()));
+        }
+        // The stick towards the point as the body faces, its larger component full.
+        const engine::Vector3 d = to.normalized();
+        float sx = engine::Vector3::Dot(d, view.body->right()), sy = engine::Vector3::Dot(d, view.body->forward());
+        const float scale = 1.0f / std::max(std::fabs(sx), std::fabs(sy));
+        input.SetActionValue(*move, {sx * scale, sy * scale});
+        return Step::Wait;
+    }
     }
     return Fail(c, "is not known");
 }

@@ -57,6 +57,9 @@ private:
     bool shotDone_ = false, shotOk_ = false;
     std::string shotMessage_;
     size_t eventCursor_ = 0; // analytics events before this index were matched or passed over
+    bool firing_ = false;    // fire-at holds the Fire action
+    double nextShot_ = 0;    // when fire-at next pulls or lets go the trigger, in elapsed_ seconds
+    bool reloading_ = false; // fire-at holds the Reload action for a frame
     bool quit_ = false;
 };
 

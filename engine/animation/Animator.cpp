@@ -75,7 +75,8 @@ struct Animator::Runtime {
     TransformPose pose;
     AnimationEventSender events;
     bool poseDirty = true;
-    std::vector<std::string> reported;
+    // Each fault once: what went wrong (a literal) and the name it went wrong for.
+    std::vector<std::pair<const char*, std::string>> reported;
 
     void Bind(const AnimatorController* c, Animator& owner);
     void ResetToDefaults();
@@ -111,10 +112,11 @@ struct Animator::Runtime {
 };
 
 void Animator::Runtime::Report(const Animator& owner, std::string_view name, const char* what) {
-    std::string key = std::string(what) + " " + std::string(name);
-    if (std::find(reported.begin(), reported.end(), key) != reported.end()) return;
-    Log::Error("Animator on " + owner.gameObject()->path() + ": " + key);
-    reported.push_back(std::move(key));
+    // Called every frame by a caller that keeps asking: the repeat is found without allocating.
+    for (const auto& [w, n] : reported)
+        if (w == what && n == name) return;
+    Log::Error("Animator on " + owner.gameObject()->path() + ": " + what + " " + std::string(name));
+    reported.emplace_back(what, name);
 }
 
 void Animator::Runtime::Bind(const AnimatorController* c, Animator& owner) {

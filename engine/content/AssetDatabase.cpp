@@ -17,6 +17,8 @@ AssetDatabase::AssetDatabase(std::string contentDir) : previous_(current_), dir_
 }
 
 AssetDatabase::~AssetDatabase() {
+    // Templates still unread can no longer be read from here.
+    for (auto& [path, entry] : templates_) entry.tmpl->Defer(nullptr);
     if (current_ == this) current_ = previous_;
 }
 
@@ -116,7 +118,8 @@ const Asset* AssetDatabase::LoadAsset(const std::string& path, std::string& prob
         case State::Loading: // assets that refer to each other: it is being filled right now
             return it->second.asset.get();
         case State::Failed: problem = "asset \"" + path + "\" has errors"; return nullptr;
-        case State::Missing: problem = "asset \"" + path + "\" not found (no file " + path + ".json)"; return nullptr;
+        case State::Missing:
+        case State::Deferred: problem = "asset \"" + path + "\" not found (no file " + path + ".json)"; return nullptr;
         }
     }
     AssetEntry& entry = assets_[path];
@@ -204,26 +207,39 @@ const Asset* AssetDatabase::LoadAsset(const std::string& path, std::string& prob
     return asset;
 }
 
-std::shared_ptr<const Template> AssetDatabase::ResolveTemplate(std::string_view path, std::string& problem) {
+std::shared_ptr<const Template> AssetDatabase::ResolveTemplate(std::string_view path, std::string& problem,
+                                                               bool deferred) {
     std::string normal;
     if (!NormalizePath(path, normal, problem)) return nullptr;
+    std::shared_ptr<FileTemplate> tmpl;
     if (auto it = templates_.find(normal); it != templates_.end()) {
         switch (it->second.state) {
         case State::Ready:
         case State::Loading: // a template whose fields refer to itself
             return it->second.tmpl;
+        case State::Deferred:
+            if (deferred) return it->second.tmpl;
+            tmpl = it->second.tmpl; // read now into the object already handed out
+            break;
         case State::Failed: problem = "template \"" + normal + "\" has errors"; return nullptr;
         case State::Missing:
             problem = "template \"" + normal + "\" not found (no file " + normal + ".json)";
             return nullptr;
         }
     }
-    auto tmpl = std::make_shared<FileTemplate>(normal);
+    if (!tmpl) tmpl = std::make_shared<FileTemplate>(normal);
+    const std::string fileName = normal + ".json";
+    std::error_code ec;
+    if (deferred && std::filesystem::is_regular_file(std::filesystem::path(dir_) / fileName, ec)) {
+        tmpl->Defer(this);
+        templates_[normal] = TemplateEntry{State::Deferred, tmpl};
+        return tmpl;
+    }
     templates_[normal] = TemplateEntry{State::Loading, tmpl};
     std::string text;
-    if (!ReadFile(normal + ".json", text)) {
+    if (!ReadFile(fileName, text)) {
         templates_[normal].state = State::Missing;
-        problem = "template \"" + normal + "\" not found (no file " + normal + ".json)";
+        problem = "template \"" + normal + "\" not found (no file " + fileName + ")";
         return nullptr;
     }
     std::vector<ContentError> errors;
@@ -235,6 +251,7 @@ std::shared_ptr<const Template> AssetDatabase::ResolveTemplate(std::string_view 
         return nullptr;
     }
     tmpl->Attach(std::move(file));
+    tmpl->Defer(nullptr);
     templates_[normal].state = State::Ready;
     return tmpl;
 }

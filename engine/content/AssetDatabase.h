@@ -52,7 +52,9 @@ public:
 
     // For file readers: Load / LoadTemplate telling why in `problem` when they return null.
     const Asset* Resolve(std::string_view path, std::string& problem);
-    std::shared_ptr<const Template> ResolveTemplate(std::string_view path, std::string& problem);
+    // Deferred: only the file's presence is checked now; its objects are read at the first Build
+    // (or when the same path is resolved without deferring).
+    std::shared_ptr<const Template> ResolveTemplate(std::string_view path, std::string& problem, bool deferred = false);
 
     // A content path as files write it: relative, '/'-separated, no "." or ".." parts, no
     // extension (a trailing ".json" is dropped). False with the reason for anything else.
@@ -61,7 +63,7 @@ public:
     bool ReadFile(std::string_view relative, std::string& out) const;
 
 private:
-    enum class State { Loading, Ready, Failed, Missing };
+    enum class State { Loading, Ready, Failed, Missing, Deferred }; // Deferred: templates only
     struct AssetEntry {
         State state = State::Loading;
         std::unique_ptr<Asset> asset; // kept even after a failure: a cycle may point at it

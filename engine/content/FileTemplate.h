@@ -6,6 +6,8 @@
 
 namespace engine::content {
 
+class AssetDatabase;
+
 namespace detail {
 class ObjectFile;
 }
@@ -23,9 +25,12 @@ public:
     // The checked file; null while it is still being read.
     const detail::ObjectFile* file() const { return file_.get(); }
     void Attach(std::shared_ptr<const detail::ObjectFile> file) { file_ = std::move(file); }
+    // The database that reads the file at the first Build; null once read or when it is gone.
+    void Defer(AssetDatabase* from) { deferredFrom_ = from; }
 
 private:
     std::shared_ptr<const detail::ObjectFile> file_;
+    AssetDatabase* deferredFrom_ = nullptr;
 };
 
 } // namespace engine::content

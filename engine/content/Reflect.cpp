@@ -31,6 +31,15 @@ bool TypeInfo::IsA(const TypeInfo* other) const {
     return false;
 }
 
+const ValueDesc* DeferredTemplateDesc() {
+    static const ValueDesc desc = [] {
+        ValueDesc d = ValueTraits<std::shared_ptr<const Template>>::Make();
+        d.deferred = true;
+        return d;
+    }();
+    return &desc;
+}
+
 namespace {
 TypeInfo MakeRoot(const char* name, TypeRole role, const TypeInfo* base) {
     TypeInfo t;

@@ -130,7 +130,9 @@ struct ValueDesc {
     std::function<void(void*, const Asset*)> setAsset;
     std::function<const Asset*(const void*)> getAsset;
 
-    // TemplateRef
+    // TemplateRef; deferred: only the file's presence is checked on load, its objects are read when
+    // the template is first built or loaded by path.
+    bool deferred = false;
     std::function<void(void*, std::shared_ptr<const Template>)> setTemplate;
     std::function<const Template*(const void*)> getTemplate;
 
@@ -207,6 +209,9 @@ const ValueDesc* DescOf() {
 template <class T>
 const TypeInfo* TypeOf();
 
+// The description of a template reference whose file is read when first needed.
+const ValueDesc* DeferredTemplateDesc();
+
 // Collects the declarations of class T.
 template <class T>
 class TypeBuilder {
@@ -221,6 +226,13 @@ public:
         f.address = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
         f.addressConst = [member](const void* self) -> const void* { return &(static_cast<const T*>(self)->*member); };
         info_.fields.push_back(std::move(f));
+    }
+
+    // A template reference read only when the template is first built: for an object that loads
+    // where the template's own classes may be unknown (a kit's weapon naming the game's bullet).
+    void DeferredTemplate(std::string name, std::shared_ptr<const Template> T::*member) {
+        Field(std::move(name), member);
+        info_.fields.back().desc = DeferredTemplateDesc();
     }
 
     template <class R>

@@ -78,6 +78,12 @@ bool InputAction::UsesKey(Key k) const {
     return false;
 }
 
+bool InputAction::UsesPadButton(GamepadButton button) const {
+    for (const InputBinding& b : bindings_)
+        if (b.Uses(button)) return true;
+    return false;
+}
+
 void InputAction::Update(const InputDeviceState& state, double time) {
     if (!enabled_) return;
     const uint64_t frame = map_.system().frame();

@@ -104,6 +104,7 @@ private:
     void Update(const InputDeviceState& state, double time);
     Vector2 Evaluate(const InputDeviceState& state) const;
     bool UsesKey(Key k) const;
+    bool UsesPadButton(GamepadButton b) const;
     void Raise(const Event<const CallbackContext&>& event, InputActionPhase phase, double time);
 
     InputActionMap& map_;

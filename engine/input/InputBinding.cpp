@@ -49,11 +49,37 @@ InputBinding InputBinding::Composite1D(Key negative, Key positive) {
     return b;
 }
 
+InputBinding InputBinding::ForGamepadButton(engine::GamepadButton button) {
+    InputBinding b;
+    b.kind = Kind::GamepadButton;
+    b.padButton = button;
+    return b;
+}
+
+InputBinding InputBinding::ForGamepadAxis(engine::GamepadAxis axis, float deadZone) {
+    InputBinding b;
+    b.kind = Kind::GamepadAxis;
+    b.padAxis = axis;
+    b.deadZone = deadZone >= 0 ? deadZone : IsTrigger(axis) ? GamepadDeadZone::kTrigger : GamepadDeadZone::kStick;
+    return b;
+}
+
+InputBinding InputBinding::ForGamepadStick(GamepadStick s, float deadZone) {
+    InputBinding b;
+    b.kind = Kind::GamepadStick;
+    b.stick = s;
+    b.deadZone = deadZone;
+    return b;
+}
+
 InputValueType InputBinding::valueType() const {
     switch (kind) {
     case Kind::MouseDelta:
     case Kind::Scroll:
-    case Kind::Vector2Composite: return InputValueType::Vector2;
+    case Kind::Vector2Composite:
+    case Kind::GamepadStick: return InputValueType::Vector2;
+    case Kind::GamepadButton:
+    case Kind::GamepadAxis:
     case Kind::Key:
     case Kind::ScrollY:
     case Kind::AxisComposite: return InputValueType::Float;
@@ -75,8 +101,15 @@ Vector2 InputBinding::Read(const InputDeviceState& s) const {
         break;
     }
     case Kind::AxisComposite: v = {(s.Held(positive) ? 1.0f : 0.0f) - (s.Held(negative) ? 1.0f : 0.0f), 0}; break;
+    case Kind::GamepadButton: v = {s.Held(padButton) ? 1.0f : 0.0f, 0}; break;
+    case Kind::GamepadAxis: v = {GamepadDeadZone::Axis(s.Axis(padAxis), deadZone), 0}; break;
+    case Kind::GamepadStick:
+        v = GamepadDeadZone::Stick({s.Axis(StickAxisX(stick)), s.Axis(StickAxisY(stick))}, deadZone);
+        break;
     }
-    return std::isfinite(scale) ? v * scale : v;
+    if (std::isfinite(scale)) v = v * scale;
+    if (perSecond) v = v * (std::isfinite(s.deltaTime) ? s.deltaTime : 0.0f);
+    return v;
 }
 
 bool InputBinding::Uses(Key k) const {
@@ -99,6 +132,9 @@ std::string InputBinding::Describe() const {
         return std::string(KeyName(up)) + "/" + std::string(KeyName(left)) + "/" + std::string(KeyName(down)) + "/" +
                std::string(KeyName(right));
     case Kind::AxisComposite: return std::string(KeyName(negative)) + "/" + std::string(KeyName(positive));
+    case Kind::GamepadButton: return "gamepad " + std::string(GamepadButtonName(padButton));
+    case Kind::GamepadAxis: return "gamepad " + std::string(GamepadAxisName(padAxis));
+    case Kind::GamepadStick: return "gamepad " + std::string(GamepadStickName(stick));
     }
     return {};
 }

@@ -157,13 +157,61 @@ private:
         return ok;
     }
 
+    // {"gamepad": BUTTON | AXIS | STICK, "deadZone": 0..<1, "perSecond": bool, "scale": N}.
+    bool ReadGamepad(const JsonValue& j, const JsonValue& control, const std::string& where, InputBinding& b) {
+        const std::string& name = control.stringValue();
+        if (!control.isString()) {
+            Problem(where, "\"gamepad\" must name a button, an axis or a stick");
+            return false;
+        }
+        if (const auto button = GamepadButtonFromName(name)) {
+            OnlyFields(j, {"gamepad", "scale"}, where);
+            b = InputBinding::ForGamepadButton(*button);
+            return true;
+        }
+        if (const auto stick = GamepadStickFromName(name)) {
+            b = InputBinding::ForGamepadStick(*stick);
+        } else if (const auto axis = GamepadAxisFromName(name)) {
+            b = InputBinding::ForGamepadAxis(*axis);
+        } else {
+            Problem(where, "unknown gamepad control \"" + name +
+                               "\" (buttons A, B, X, Y, Back, Start, LeftShoulder, DpadUp...; axes LeftTrigger, "
+                               "RightStickX...; sticks LeftStick, RightStick)");
+            return false;
+        }
+        OnlyFields(j, {"gamepad", "deadZone", "perSecond", "scale"}, where);
+        bool ok = true;
+        if (const JsonValue* dz = j.Find("deadZone")) {
+            const std::optional<float> v = dz->ToFloat();
+            if (!v || !(*v >= 0 && *v < 1)) {
+                Problem(where, "\"deadZone\" must be a number from 0 up to (not including) 1");
+                ok = false;
+            } else {
+                b.deadZone = *v;
+            }
+        }
+        if (const JsonValue* ps = j.Find("perSecond")) {
+            if (!ps->isBool()) {
+                Problem(where, "\"perSecond\" must be true or false");
+                ok = false;
+            } else {
+                b.perSecond = ps->boolValue();
+            }
+        }
+        return ok;
+    }
+
     void ReadBinding(const JsonValue& j, const std::string& where, ParsedAction& action) {
         if (!j.isObject()) return Problem(where, "expected an object");
-        const int sources = int(j.Contains("key")) + int(j.Contains("mouse")) + int(j.Contains("composite"));
-        if (sources != 1) return Problem(where, "needs exactly one of \"key\", \"mouse\" or \"composite\"");
+        const int sources = int(j.Contains("key")) + int(j.Contains("mouse")) + int(j.Contains("composite")) +
+                            int(j.Contains("gamepad"));
+        if (sources != 1)
+            return Problem(where, "needs exactly one of \"key\", \"mouse\", \"composite\" or \"gamepad\"");
         InputBinding b;
         bool ok = true;
-        if (j.Contains("key")) {
+        if (const JsonValue* g = j.Find("gamepad")) {
+            ok = ReadGamepad(j, *g, where, b);
+        } else if (j.Contains("key")) {
             OnlyFields(j, {"key", "scale"}, where);
             Key k{};
             ok = ReadKey(j, "key", where, k);
@@ -218,9 +266,10 @@ private:
             std::string message = "\"";
             message += b.Describe();
             message += wanted == InputValueType::Vector2
-                           ? "\" gives one number; a Vector2 action takes a 2DVector composite, mouse delta or "
-                             "mouse scroll"
-                           : "\" gives a Vector2; this action takes keys, \"1DAxis\" or \"scrollY\"";
+                           ? "\" gives one number; a Vector2 action takes a 2DVector composite, mouse delta, "
+                             "mouse scroll or a gamepad stick"
+                           : "\" gives a Vector2; this action takes keys, \"1DAxis\", \"scrollY\", gamepad "
+                             "buttons or axes";
             Problem(where, message);
             return;
         }

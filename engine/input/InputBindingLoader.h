@@ -17,8 +17,9 @@ class InputSystem;
 //         "bindings": [ { "mouse": "delta", "scale": 0.1 } ] } ] } ] }
 //
 // Bindings: {"key": KEY}, {"mouse": "delta" | "scroll" | "scrollY"}, {"composite": "2DVector", "up", "down",
-// "left", "right", "normalize"}, {"composite": "1DAxis", "negative", "positive"}; each may add "scale".
-// Vector2 actions take Vector2 bindings (2DVector, delta, scroll); Button and Float actions the others.
+// "left", "right", "normalize"}, {"composite": "1DAxis", "negative", "positive"}, {"gamepad": BUTTON | AXIS |
+// STICK} (gamepad axes and sticks may add "deadZone" and "perSecond"); each may add "scale".
+// Vector2 actions take Vector2 bindings (2DVector, delta, scroll, sticks); Button and Float actions the others.
 // Comments are allowed; a key repeated in one object is refused.
 class InputBindingLoader {
 public:

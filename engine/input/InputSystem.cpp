@@ -2,6 +2,9 @@
 
 #include "engine/core/Time.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -116,6 +119,41 @@ void InputSystem::ReleaseAll() {
     hostFingerCount_ = 0;
 }
 
+bool InputSystem::gamepadKnown(int id) const {
+    for (int i = 0; i < hostPadCount_; ++i)
+        if (hostPads_[static_cast<size_t>(i)] == id) return true;
+    return false;
+}
+
+bool InputSystem::GamepadConnected(int id) {
+    if (gamepadKnown(id)) return true;
+    if (hostPadCount_ >= kMaxGamepads) return false;
+    hostPads_[static_cast<size_t>(hostPadCount_++)] = id;
+    Push(Kind::PadConnect, Key::None, id);
+    return true;
+}
+
+void InputSystem::GamepadDisconnected(int id) {
+    for (int i = 0; i < hostPadCount_; ++i)
+        if (hostPads_[static_cast<size_t>(i)] == id) {
+            hostPads_[static_cast<size_t>(i)] = hostPads_[static_cast<size_t>(--hostPadCount_)];
+            Push(Kind::PadDisconnect, Key::None, id);
+            return;
+        }
+}
+
+void InputSystem::GamepadButtonChanged(int id, GamepadButton button, bool down) {
+    if (static_cast<int>(button) >= kGamepadButtonCount || !gamepadKnown(id)) return;
+    Push(Kind::PadButton, Key::None, id, {down ? 1.0f : 0.0f, 0}, nullptr, static_cast<uint8_t>(button));
+}
+
+void InputSystem::GamepadAxisChanged(int id, GamepadAxis axis, float value) {
+    if (static_cast<int>(axis) >= kGamepadAxisCount || !gamepadKnown(id)) return;
+    if (!std::isfinite(value)) value = 0;
+    value = std::clamp(value, IsTrigger(axis) ? 0.0f : -1.0f, 1.0f);
+    Push(Kind::PadAxis, Key::None, id, {value, 0}, nullptr, static_cast<uint8_t>(axis));
+}
+
 void InputSystem::SetActionValue(InputAction& action, Vector2 value) {
     Push(Kind::Action, Key::None, 0, value, &action);
 }
@@ -168,6 +206,37 @@ Touch* InputSystem::FindTouch(int id) {
 
 // ---- the frame ----------------------------------------------------------------------------------
 
+InputSystem::Pad* InputSystem::FindPad(int id) {
+    for (int i = 0; i < padCount_; ++i)
+        if (pads_[static_cast<size_t>(i)].id == id) return &pads_[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+void InputSystem::MergePads(double time) {
+    for (int a = 0; a < kGamepadAxisCount; ++a) {
+        float value = 0;
+        for (int p = 0; p < padCount_; ++p) {
+            const float v = pads_[static_cast<size_t>(p)].axes[static_cast<size_t>(a)];
+            if (std::fabs(v) > std::fabs(value)) value = v;
+        }
+        state_.padAxes[static_cast<size_t>(a)] = value;
+    }
+    for (int b = 0; b < kGamepadButtonCount; ++b) {
+        bool down = false;
+        for (int p = 0; p < padCount_; ++p)
+            down = down || pads_[static_cast<size_t>(p)].buttons[static_cast<size_t>(b)];
+        if (state_.padButtons[static_cast<size_t>(b)] == down) continue;
+        state_.padButtons[static_cast<size_t>(b)] = down;
+        // As with keys: a press and release in one frame both reach the button's actions.
+        const auto button = static_cast<GamepadButton>(b);
+        for (size_t m = 0; m < maps_.size(); ++m) {
+            const auto& actions = maps_[m]->actions();
+            for (size_t i = 0; i < actions.size(); ++i)
+                if (actions[i]->UsesPadButton(button)) actions[i]->Update(state_, time);
+        }
+    }
+}
+
 void InputSystem::ApplyKey(Key key, bool down, double time) {
     const auto i = static_cast<size_t>(key);
     if (state_.keys[i] == down) return; // key repeat, or a release we never saw pressed
@@ -186,6 +255,7 @@ void InputSystem::ProcessEvents() {
     const double time = Time::unscaledTimeAsDouble();
     state_.mouseDelta = {};
     state_.scroll = {};
+    state_.deltaTime = Time::deltaTime();
     // Fingers lifted last frame are gone; the others stand still until they move.
     int kept = 0;
     for (int i = 0; i < touchCount_; ++i) {
@@ -236,6 +306,36 @@ void InputSystem::ProcessEvents() {
             for (int k = 1; k < kKeyCount; ++k)
                 if (state_.keys[static_cast<size_t>(k)]) ApplyKey(static_cast<Key>(k), false, time);
             for (int i = 0; i < touchCount_; ++i) touches_[static_cast<size_t>(i)].phase = TouchPhase::Canceled;
+            for (int i = 0; i < padCount_; ++i) {
+                pads_[static_cast<size_t>(i)].buttons = {};
+                pads_[static_cast<size_t>(i)].axes = {};
+            }
+            MergePads(time);
+            break;
+        case Kind::PadConnect:
+            if (!FindPad(q.id) && padCount_ < kMaxGamepads) {
+                pads_[static_cast<size_t>(padCount_++)] = Pad{q.id, {}, {}};
+            }
+            break;
+        case Kind::PadDisconnect:
+            for (int i = 0; i < padCount_; ++i)
+                if (pads_[static_cast<size_t>(i)].id == q.id) {
+                    pads_[static_cast<size_t>(i)] = pads_[static_cast<size_t>(--padCount_)];
+                    break;
+                }
+            MergePads(time);
+            break;
+        case Kind::PadButton:
+            if (Pad* pad = FindPad(q.id)) {
+                pad->buttons[q.control] = q.v.x != 0;
+                MergePads(time);
+            }
+            break;
+        case Kind::PadAxis:
+            if (Pad* pad = FindPad(q.id)) {
+                pad->axes[q.control] = q.v.x;
+                MergePads(time);
+            }
             break;
         }
     }

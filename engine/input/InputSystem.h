@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/World.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/InputActionMap.h"
 #include "engine/input/InputBinding.h"
 #include "engine/input/Key.h"
@@ -35,6 +36,10 @@ enum class PointerPhase : uint8_t { Down, Move, Up, Scroll };
 // time, so a press and release within one frame is still seen by actions; mouse movement and scroll
 // are summed over the frame and count for that frame only.
 //
+// Gamepads: each connected pad is known by the host's id for it; the bindings read all connected pads
+// together (a button held on any, each axis from the pad that moves it furthest). A pad that goes
+// away lets go of its buttons and sticks, so plugging pads in and out mid-game is safe.
+//
 // Touch mode (phones, or `--touch` on desktop): the mouse acts as finger 0 and stops feeding the mouse
 // buttons, movement and scroll of the desktop bindings.
 //
@@ -65,8 +70,18 @@ public:
     void TouchDown(int fingerId, Vector2 position);
     void TouchMove(int fingerId, Vector2 position);
     void TouchUp(int fingerId, Vector2 position);
-    // Releases every held key, button and finger (focus lost).
+    // Releases every held key, button and finger, and centres the gamepads (focus lost).
     void ReleaseAll();
+    static constexpr int kMaxGamepads = 4;
+    // A connected id again is ignored; beyond kMaxGamepads pads the newcomer is refused (false).
+    bool GamepadConnected(int id);
+    void GamepadDisconnected(int id);
+    // Events of an id that is not connected are ignored.
+    void GamepadButtonChanged(int id, GamepadButton button, bool down);
+    // Sticks -1..1, +y up; triggers 0..1; values outside are clamped.
+    void GamepadAxisChanged(int id, GamepadAxis axis, float value);
+    // As the host has reported so far (before the queue is applied).
+    bool gamepadKnown(int id) const;
 
     void SetTouchMode(bool touch) { touchMode_ = touch; }
     bool touchMode() const { return touchMode_; }
@@ -103,6 +118,8 @@ public:
     // i in 0..touchCount()-1.
     const Touch& GetTouch(int i) const;
     const InputDeviceState& deviceState() const { return state_; }
+    // Pads connected as of this frame.
+    int gamepadCount() const { return padCount_; }
     // Frames processed so far.
     uint64_t frame() const { return frame_; }
 
@@ -121,7 +138,11 @@ private:
         TouchMove,
         TouchUp,
         Action,
-        ReleaseAll
+        ReleaseAll,
+        PadConnect,
+        PadDisconnect,
+        PadButton,
+        PadAxis
     };
     struct Queued {
         Kind kind = Kind::KeyDown;
@@ -129,19 +150,30 @@ private:
         int id = 0;
         Vector2 v;
         InputAction* action = nullptr;
+        uint8_t control = 0; // the gamepad button or axis
     };
 
-    void Push(Kind kind, Key key = Key::None, int id = 0, Vector2 v = {}, InputAction* action = nullptr) {
+    void Push(Kind kind, Key key = Key::None, int id = 0, Vector2 v = {}, InputAction* action = nullptr,
+              uint8_t control = 0) {
         Queued q;
         q.kind = kind;
         q.key = key;
         q.id = id;
         q.v = v;
         q.action = action;
+        q.control = control;
         queue_.push_back(q);
     }
+    struct Pad {
+        int id = 0;
+        std::array<bool, kGamepadButtonCount> buttons{};
+        std::array<float, kGamepadAxisCount> axes{};
+    };
     void Notify(PointerPhase phase, int id, Vector2 position);
     void ApplyKey(Key key, bool down, double time);
+    Pad* FindPad(int id);
+    // The pads' buttons and axes into the device state; actions of a button that changed hear it.
+    void MergePads(double time);
     Touch* FindTouch(int id);
 
     static inline InputSystem* current_ = nullptr;
@@ -166,6 +198,10 @@ private:
     };
     std::array<HostFinger, kMaxTouches> hostFingers_{};
     int hostFingerCount_ = 0;
+    std::array<Pad, kMaxGamepads> pads_{};
+    int padCount_ = 0;
+    std::array<int, kMaxGamepads> hostPads_{};
+    int hostPadCount_ = 0;
 };
 
 } // namespace engine

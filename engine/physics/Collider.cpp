@@ -21,7 +21,7 @@ bool operator==(const ColliderShape& a, const ColliderShape& b) {
 Collider::Collider() = default;
 
 Collider::~Collider() {
-    if (entry_ && physics::WorldImpl::active) physics::WorldImpl::active->RemoveCollider(this);
+    if ((entry_ || idle_) && physics::WorldImpl::active) physics::WorldImpl::active->ForgetCollider(this);
 }
 
 void Collider::OnEnable() {

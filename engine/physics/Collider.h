@@ -72,6 +72,7 @@ protected:
 private:
     friend struct physics::WorldImpl;
     physics::ColliderEntry* entry_ = nullptr;
+    physics::ColliderEntry* idle_ = nullptr; // kept by the world while switched off
 };
 
 } // namespace engine

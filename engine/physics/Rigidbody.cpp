@@ -21,7 +21,7 @@ bool Refuse(const Rigidbody& rb, Vector3 v, const char* what) {
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
-    if (entry_ && physics::WorldImpl::active) physics::WorldImpl::active->RemoveBody(this);
+    if ((entry_ || idle_) && physics::WorldImpl::active) physics::WorldImpl::active->ForgetBody(this);
 }
 
 void Rigidbody::OnEnable() {

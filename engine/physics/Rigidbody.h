@@ -83,6 +83,7 @@ public:
 private:
     friend struct physics::WorldImpl;
     physics::BodyEntry* entry_ = nullptr;
+    physics::BodyEntry* idle_ = nullptr; // kept by the world while switched off
 
     // Kept here while the body is out of the world (before its first step, or deactivated).
     Vector3 velocity_;

@@ -197,6 +197,15 @@ void SwapRemove(std::vector<std::unique_ptr<T>>& list, P* item) {
     list.pop_back();
 }
 
+// Moves the item to the end of another list.
+template <class T, class P>
+void MoveTo(std::vector<std::unique_ptr<T>>& from, std::vector<std::unique_ptr<T>>& to, P* item) {
+    std::unique_ptr<T> kept = std::move(from[item->index]);
+    SwapRemove(from, item);
+    kept->index = to.size();
+    to.push_back(std::move(kept));
+}
+
 } // namespace
 
 ColliderEntry::ColliderEntry(Collider* c)
@@ -217,6 +226,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (!a || !b)
         return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
                (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+    // A spare body has no filter bits: it waits out of every pair.
+    if (p0->m_collisionFilterGroup == 0 || p1->m_collisionFilterGroup == 0) return false;
     return world_.NeedsPair(a, b);
 }
 
@@ -243,19 +254,30 @@ WorldImpl::WorldImpl() {
     previousPairs.reserve(512);
     events.reserve(256);
     pointsScratch.reserve(64);
+    idleColliders.reserve(256);
+    idleBodies.reserve(64);
+    solidScratch.reserve(16);
+    massScratch.reserve(16);
 }
 
 WorldImpl::~WorldImpl() {
     for (auto& b : bodies) {
-        RemoveBodyObject(b.get());
+        DropBodyObjects(b.get());
         b->rb->entry_ = nullptr;
+    }
+    for (auto& b : idleBodies) {
+        DropBodyObjects(b.get());
+        b->rb->idle_ = nullptr;
     }
     for (auto& e : colliders) {
         RemoveObject(e.get());
         e->collider->entry_ = nullptr;
     }
+    for (auto& e : idleColliders) e->collider->idle_ = nullptr;
     bodies.clear();
+    idleBodies.clear();
     colliders.clear();
+    idleColliders.clear();
     gCompoundChildShapePairCallback = nullptr;
     gCompoundCompoundChildShapePairCallback = nullptr;
     gCalculateCombinedFrictionCallback = nullptr;
@@ -286,6 +308,14 @@ void WorldImpl::DropQueued(ColliderEntry* e) {
 
 void WorldImpl::AddCollider(Collider* c) {
     if (c->entry_) return;
+    if (ColliderEntry* idle = c->idle_) {
+        // Back from being switched off: its entry and shape are still here.
+        c->idle_ = nullptr;
+        MoveTo(idleColliders, colliders, idle);
+        c->entry_ = idle;
+        Queue(idle);
+        return;
+    }
     auto e = std::make_unique<ColliderEntry>(c);
     e->index = colliders.size();
     c->entry_ = e.get();
@@ -301,7 +331,22 @@ void WorldImpl::RemoveCollider(Collider* c) {
     RemoveObject(e);
     ForgetPairs(e);
     c->entry_ = nullptr;
-    SwapRemove(colliders, e);
+    if (c->IsDestroyed() || e->built.kind == ColliderShape::Kind::Mesh) {
+        SwapRemove(colliders, e);
+        return;
+    }
+    // Switched off: kept for its return (pooled objects come and go many times a second).
+    e->mode = ColliderEntry::Mode::Unbuilt;
+    c->idle_ = e;
+    MoveTo(colliders, idleColliders, e);
+}
+
+void WorldImpl::ForgetCollider(Collider* c) {
+    if (c->entry_) RemoveCollider(c);
+    if (ColliderEntry* idle = c->idle_) {
+        c->idle_ = nullptr;
+        SwapRemove(idleColliders, idle);
+    }
 }
 
 // Colliders below an added body may change hands.
@@ -313,6 +358,14 @@ void WorldImpl::QueueCollidersBelow(GameObject* go) {
 
 void WorldImpl::AddBody(Rigidbody* rb) {
     if (rb->entry_) return;
+    if (BodyEntry* idle = rb->idle_) {
+        rb->idle_ = nullptr;
+        MoveTo(idleBodies, bodies, idle);
+        rb->entry_ = idle;
+        Queue(idle);
+        QueueCollidersBelow(rb->gameObject());
+        return;
+    }
     auto b = std::make_unique<BodyEntry>(rb);
     b->index = bodies.size();
     rb->entry_ = b.get();
@@ -327,6 +380,7 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
     if (b->queued)
         for (auto& q : dirtyBodies)
             if (q == b) q = nullptr;
+    b->queued = false;
     RemoveBodyObject(b);
     for (ColliderEntry* c : b->colliders) {
         RemoveObject(c);
@@ -340,7 +394,31 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
     rb->velocity_ = rb->angularVelocity_ = Vector3::zero();
     rb->force_ = rb->impulse_ = rb->torque_ = rb->angularImpulse_ = Vector3::zero();
     rb->angularAcceleration_ = rb->angularVelocityChange_ = Vector3::zero();
-    SwapRemove(bodies, b);
+    if (rb->IsDestroyed()) {
+        DropBodyObjects(b);
+        SwapRemove(bodies, b);
+        return;
+    }
+    rb->idle_ = b;
+    MoveTo(bodies, idleBodies, b);
+}
+
+void WorldImpl::ForgetBody(Rigidbody* rb) {
+    if (BodyEntry* b = rb->entry_) {
+        RemoveBody(rb);
+        // RemoveBody keeps a body that is not yet marked destroyed.
+        if (rb->idle_ == b) {
+            rb->idle_ = nullptr;
+            DropBodyObjects(b);
+            SwapRemove(idleBodies, b);
+        }
+        return;
+    }
+    if (BodyEntry* idle = rb->idle_) {
+        rb->idle_ = nullptr;
+        DropBodyObjects(idle);
+        SwapRemove(idleBodies, idle);
+    }
 }
 
 void WorldImpl::OnColliderDestroyed(Collider* c) {
@@ -373,10 +451,37 @@ void WorldImpl::RemoveBodyObject(BodyEntry* b) {
     // Kept for the rebuilt body; a kinematic body has no motion of its own to keep.
     b->rb->velocity_ = b->kinematic ? Vector3::zero() : FromBt(b->body->getLinearVelocity());
     b->rb->angularVelocity_ = b->kinematic ? Vector3::zero() : FromBt(b->body->getAngularVelocity());
-    world.removeRigidBody(b->body.get());
-    b->body.reset();
+    if (b->compound || b->spare) {
+        world.removeRigidBody(b->body.get());
+        b->body.reset();
+    } else {
+        ParkSpare(*b->body);
+        b->spare = std::move(b->body);
+        b->spareKinematic = b->kinematic;
+    }
     b->compound.reset();
     b->single = nullptr;
+}
+
+void WorldImpl::ParkSpare(btRigidBody& body) {
+    // Still in Bullet's broad phase (leaving it and coming back would allocate), but with no pairs,
+    // no filter bits, no shape of a collider, no motion and no simulation.
+    if (btBroadphaseProxy* proxy = body.getBroadphaseHandle())
+        world.getPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+    ApplyFilter(&body, 0, 0, false);
+    body.setCollisionShape(&emptyShape);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.clearForces();
+    body.forceActivationState(DISABLE_SIMULATION);
+}
+
+void WorldImpl::DropBodyObjects(BodyEntry* b) {
+    RemoveBodyObject(b);
+    if (b->spare) {
+        world.removeRigidBody(b->spare.get());
+        b->spare.reset();
+    }
 }
 
 // ---- building --------------------------------------------------------------------------------
@@ -430,12 +535,19 @@ void WorldImpl::Resolve(ColliderEntry* e) {
 
     Detach(e);
     RemoveObject(e);
-    e->shape.reset();
-    e->meshArray.reset();
+    const ColliderShape desc = c->shape();
+    const Vector3 scale = c->transform()->lossyScale();
+    // A collider back from being switched off keeps its shape when nothing about it changed.
+    const bool keepShape =
+        e->shape && desc.kind != ColliderShape::Kind::Mesh && desc == e->built && Same(scale, e->builtScale);
+    if (!keepShape) {
+        e->shape.reset();
+        e->meshArray.reset();
+    }
     e->mode = ColliderEntry::Mode::Unbuilt;
 
-    e->built = c->shape();
-    e->builtScale = c->transform()->lossyScale();
+    e->built = desc;
+    e->builtScale = scale;
     e->builtTrigger = c->isTrigger;
     e->builtMaterial = c->sharedMaterial;
     e->layer = LayerOf(c->gameObject());
@@ -445,7 +557,7 @@ void WorldImpl::Resolve(ColliderEntry* e) {
         error = "has a pose that is not a number";
     else if (owner && e->built.kind == ColliderShape::Kind::Mesh)
         error = "belongs to a rigid body (meshes are static only)";
-    if (error.empty()) BuildShape(*e, e->built, e->builtScale, error);
+    if (error.empty() && !keepShape) BuildShape(*e, e->built, e->builtScale, error);
     if (!error.empty()) {
         e->shape.reset();
         e->mode = ColliderEntry::Mode::Refused;
@@ -515,7 +627,8 @@ void WorldImpl::Rebuild(BodyEntry* b) {
 
     const btTransform frame = ToBt(position, rotation);
     const btTransform toBody = frame.inverse();
-    std::vector<ColliderEntry*> solid;
+    std::vector<ColliderEntry*>& solid = solidScratch;
+    solid.clear();
     for (ColliderEntry* c : b->colliders)
         if (c->mode == ColliderEntry::Mode::Child) solid.push_back(c);
 
@@ -542,8 +655,8 @@ void WorldImpl::Rebuild(BodyEntry* b) {
             b->compound->addChildShape(c->inBody, c->shape.get());
             volume += c->volume;
         }
-        std::vector<btScalar> masses;
-        masses.reserve(solid.size());
+        std::vector<btScalar>& masses = massScratch;
+        masses.clear();
         for (ColliderEntry* c : solid) masses.push_back(b->mass * c->volume / volume);
         b->compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
         if (rb->centerOfMassSet_) principal.setOrigin(ToBt(rb->centerOfMass_));
@@ -561,7 +674,43 @@ void WorldImpl::Rebuild(BodyEntry* b) {
     btCollisionShape* shape = b->compound ? static_cast<btCollisionShape*>(b->compound.get())
                               : b->single ? b->single->shape.get()
                                           : static_cast<btCollisionShape*>(&emptyShape);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, b->kinematic ? btVector3(0, 0, 0) : inertia);
+    const btVector3 bodyInertia = b->kinematic ? btVector3(0, 0, 0) : inertia;
+    int group = 0, mask = 0;
+    BodyFilter(*b, group, mask);
+    if (b->spare && !b->compound && b->spareKinematic == b->kinematic) {
+        // The spare comes back: Bullet's lists hold it as the same kind of body, so only its
+        // settings change. A pooled object switched on again allocates nothing here.
+        b->body = std::move(b->spare);
+        btRigidBody& body = *b->body;
+        body.setCollisionShape(shape);
+        body.setMassProps(mass, bodyInertia);
+        body.setCenterOfMassTransform(frame * principal);
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        body.clearForces();
+        body.setFlags(b->gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                                 : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(b->gravity && !b->kinematic ? world.getGravity() : btVector3(0, 0, 0));
+        SetMaterial(body, solid.empty() ? nullptr : solid.front()->builtMaterial);
+        body.setLinearVelocity(b->kinematic ? btVector3(0, 0, 0) : ToBt(rb->velocity_));
+        body.setAngularVelocity(b->kinematic ? btVector3(0, 0, 0) : ToBt(rb->angularVelocity_));
+        body.setDeactivationTime(0);
+        body.forceActivationState(b->kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        const bool swept = b->mode != CollisionDetectionMode::Discrete && innerRadius > 0;
+        body.setCcdMotionThreshold(swept ? innerRadius * 0.5f : 0);
+        body.setCcdSweptSphereRadius(swept ? innerRadius * 0.9f : 0);
+        body.setHitFraction(1);
+        ApplyFilter(&body, group, mask, false);
+        world.updateSingleAabb(&body);
+        PlaceFollowers(*b);
+        return;
+    }
+    if (b->spare) {
+        world.removeRigidBody(b->spare.get());
+        b->spare.reset();
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, bodyInertia);
     info.m_startWorldTransform = frame * principal;
     b->body = std::make_unique<btRigidBody>(info);
     btRigidBody& body = *b->body;
@@ -582,8 +731,6 @@ void WorldImpl::Rebuild(BodyEntry* b) {
         body.setCcdMotionThreshold(innerRadius * 0.5f);
         body.setCcdSweptSphereRadius(innerRadius * 0.9f);
     }
-    int group = 0, mask = 0;
-    BodyFilter(*b, group, mask);
     world.addRigidBody(&body, group, mask);
     if (!b->gravity) body.setGravity(btVector3(0, 0, 0));
     PlaceFollowers(*b);

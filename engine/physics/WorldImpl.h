@@ -108,6 +108,10 @@ struct BodyEntry : PhysObject {
     std::unique_ptr<btCompoundShape> compound; // several solid colliders, or an offset centre of mass
     ColliderEntry* single = nullptr;           // else the one solid collider whose shape the body uses
     std::unique_ptr<btRigidBody> body;
+    // The last body, kept in Bullet's world but out of every pair and query while the entry waits to
+    // be rebuilt or is switched off: rebuilt alike, it comes back without allocating.
+    std::unique_ptr<btRigidBody> spare;
+    bool spareKinematic = false;
     std::vector<ColliderEntry*> colliders; // solid children and following triggers, in attach order
     btTransform principal;                 // centre-of-mass frame in the transform's frame
 
@@ -206,7 +210,14 @@ struct WorldImpl {
     void Rebuild(BodyEntry* b);
     void Detach(ColliderEntry* e);
     void RemoveObject(ColliderEntry* e);
+    // Takes the body out of the simulation, kept as the entry's spare when it can come back as it is.
     void RemoveBodyObject(BodyEntry* b);
+    // Removes both the body and the spare from Bullet for good.
+    void DropBodyObjects(BodyEntry* b);
+    void ParkSpare(btRigidBody& body);
+    // A component destroyed for good: its entry, live or switched off, goes.
+    void ForgetCollider(Collider* c);
+    void ForgetBody(Rigidbody* rb);
     void ApplyFilter(btCollisionObject* o, int group, int mask, bool refresh);
     void BodyFilter(const BodyEntry& b, int& group, int& mask) const;
     void PlaceFollowers(BodyEntry& b);
@@ -231,6 +242,11 @@ struct WorldImpl {
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
+    // Entries of switched-off components, kept with their shapes and bodies for when they come back.
+    std::vector<std::unique_ptr<ColliderEntry>> idleColliders;
+    std::vector<std::unique_ptr<BodyEntry>> idleBodies;
+    std::vector<ColliderEntry*> solidScratch;
+    std::vector<btScalar> massScratch;
     std::vector<ColliderEntry*> dirtyColliders;
     std::vector<BodyEntry*> dirtyBodies;
     std::vector<ColliderEntry*> syncScratch;

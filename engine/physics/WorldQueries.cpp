@@ -1,5 +1,6 @@
 #include "engine/physics/WorldImpl.h"
 
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -62,6 +63,41 @@ btScalar SlabEnter(const btVector3& from, const btVector3& delta, const btVector
         if (enter > leave) return 2;
     }
     return enter;
+}
+
+// Whether a point lies inside the convex piece of an object that a ray result names (a compound's
+// child by its index). Bullet's cast through a capsule reports a ray that starts inside it at
+// distance 0; the queries' rule is that such a ray does not see it (a player's eye sits inside its
+// own body).
+bool StartsInside(const btCollisionObject* o, int child, const btVector3& point) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    btTransform pose = o->getWorldTransform();
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (child < 0 || child >= compound->getNumChildShapes()) return false;
+        pose = pose * compound->getChildTransform(child);
+        shape = compound->getChildShape(child);
+    }
+    const btVector3 p = pose.invXform(point);
+    switch (shape->getShapeType()) {
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        const int up = capsule->getUpAxis();
+        btVector3 q(0, 0, 0); // the nearest point of the capsule's inner segment
+        q[up] = btMax(-capsule->getHalfHeight(), btMin(capsule->getHalfHeight(), p[up]));
+        return (p - q).length2() < capsule->getRadius() * capsule->getRadius();
+    }
+    case CYLINDER_SHAPE_PROXYTYPE: {
+        const auto* cylinder = static_cast<const btCylinderShape*>(shape);
+        const int up = cylinder->getUpAxis();
+        const btVector3 h = cylinder->getHalfExtentsWithMargin();
+        const btScalar r = h[(up + 1) % 3];
+        btVector3 across = p;
+        across[up] = 0;
+        return btFabs(p[up]) < h[up] && across.length2() < r * r;
+    }
+    default: return false;
+    }
 }
 
 // Closest hit along a segment. Boxes and spheres of their own are hit exactly here, without
@@ -147,7 +183,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const ColliderEntry* e = WorldImpl::ColliderOf(r.m_collisionObject, index);
-        if (e && accept(*e) && r.m_hitFraction < closest)
+        if (e && accept(*e) && r.m_hitFraction < closest && !StartsInside(r.m_collisionObject, index, from))
             Record(e, r.m_hitFraction,
                    normalInWorldSpace ? r.m_hitNormalLocal
                                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal,

@@ -22,6 +22,8 @@ public:
     const Material* material = nullptr; // null: Material::Default()
     bool castShadows = true;
     bool receiveShadows = true;
+    // Drawn with its front faces culled: an inflated copy then shows only a rim (outlines).
+    bool backFacesOnly = false;
 
     // The material drawn: one set from code, else the authored one, else the default.
     const Material& sharedMaterial() const;
@@ -51,6 +53,7 @@ public:
         r.Field("material", &MeshRenderer::material);
         r.Field("castShadows", &MeshRenderer::castShadows);
         r.Field("receiveShadows", &MeshRenderer::receiveShadows);
+        r.Field("backFacesOnly", &MeshRenderer::backFacesOnly);
     }
 
 private:

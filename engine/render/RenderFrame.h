@@ -20,6 +20,7 @@ struct DrawItem {
     Color emission;
     bool unlit = false;
     bool receiveShadows = true;
+    bool backFacesOnly = false; // front faces culled
     // False for renderers with their own property block: they are drawn on their own.
     bool batched = true;
     uint64_t batchKey = 0; // items with equal keys are drawn in one instanced call

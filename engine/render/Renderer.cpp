@@ -124,6 +124,7 @@ DrawItem ItemOf(MeshRenderer& r, const Mesh* mesh, const Matrix4x4& model, uint6
     item.emission = m.emission;
     item.unlit = m.unlit;
     item.receiveShadows = r.receiveShadows;
+    item.backFacesOnly = r.backFacesOnly;
     item.batched = !r.HasPropertyBlock();
     if (r.HasPropertyBlock()) {
         const MaterialPropertyBlock& block = r.propertyBlock();
@@ -131,7 +132,8 @@ DrawItem ItemOf(MeshRenderer& r, const Mesh* mesh, const Matrix4x4& model, uint6
         if (block.emissionColor) item.emission = *block.emissionColor;
         item.batchKey = (uint64_t(1) << 63) | ++unbatchedKey;
     } else {
-        item.batchKey = (mesh->id() << 2) | (uint64_t(item.unlit) << 1) | uint64_t(item.receiveShadows);
+        item.batchKey = (mesh->id() << 3) | (uint64_t(item.backFacesOnly) << 2) | (uint64_t(item.unlit) << 1) |
+                        uint64_t(item.receiveShadows);
     }
     return item;
 }

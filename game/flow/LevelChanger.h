@@ -11,6 +11,7 @@
 #include "game/flow/SelectLevel.h"
 #include "game/persistence/Guid.h"
 #include "game/persistence/SaveMap.h"
+#include "game/rewards/LevelNumberSource.h"
 #include "game/ui/FailedMessagesPresenter.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ namespace game {
 
 // The menu's level list: episodes and their levels, the opened level per episode ("LevelsSystem"),
 // and the starts, closes, replays and next levels of the scenes loaded on top of the menu.
-class LevelChanger : public engine::Component {
+class LevelChanger : public engine::Component, public LevelNumberSource {
 public:
     // The first LevelChanger that initialised; null once it is destroyed.
     static LevelChanger* Instance() { return instance_.get(); }
@@ -43,7 +44,7 @@ public:
     const Episode* _tutorial = nullptr;
     engine::Ref<FailedMessagesPresenter> _failedMessagesPresenter;
 
-    int32_t CurrentLevel() const { return _currentLevel; }
+    int32_t CurrentLevel() const override { return _currentLevel; }
     const Episode* CurrentEpisode() const { return _currentEpisode; }
     const EpisodeLevel* CurrentLevelObj() const { return _currentLevelObj; }
     // True from the last entry of the list on (also past it, as after the death match).

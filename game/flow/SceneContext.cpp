@@ -1,6 +1,9 @@
 #include "game/flow/SceneContext.h"
 
 #include "engine/platform/Log.h"
+#include "game/armoury/WeaponAttachmentKits.h"
+#include "game/armoury/WeaponAttachmentManager.h"
+#include "game/armoury/WeaponDispenser.h"
 #include "game/flow/LevelChanger.h"
 #include "game/flow/PlayerSaves.h"
 #include "game/flow/UIModChanger.h"
@@ -8,10 +11,12 @@
 #include "game/player/Player.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/ui/GameMessagePresenter.h"
+#include "kits/rig/WeaponBehaviour.h"
 
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace game {
 
@@ -21,7 +26,9 @@ constexpr std::string_view kProgressLostKey = "Save.LevelProgressLost";
 } // namespace
 
 void SceneContext::Start() {
+    ChanagableEnvironmentScene::Change.Add(this, &SceneContext::Save);
     UIModChanger::ClearCurrentLevelSaves.Add(this, &SceneContext::ReplayLevel);
+    WeaponDispenser::WeaponTaken.Add(this, &SceneContext::OnWeaponTaken);
 
     const LevelChanger* changer = LevelChanger::Instance();
     const EpisodeLevel* level = changer ? changer->CurrentLevelObj() : nullptr;
@@ -71,13 +78,20 @@ void SceneContext::EquipWeapons() {
                 if (!container) continue;
                 for (const WeaponData* weapon : container->Weapons()) {
                     if (!weapon || weapon->Guid() != id || !weapon->WeaponReference()) continue;
-                    inventory->AddWeapon(*weapon->WeaponReference());
+                    kits::rig::WeaponBehaviour* added = inventory->AddWeapon(*weapon->WeaponReference());
+                    // The weapon wears what the player fitted in the armoury.
+                    if (auto* attachments = added ? WeaponAttachmentKits::Fit(*added->gameObject(), *weapon) : nullptr)
+                        attachments->SetAttachments(player->GetAttachmentsArray(*weapon));
                 }
             }
         }
     }
     if (inventory) inventory->Init(0);
     if (Character* character = _character.get()) character->RefreshWeaponSetup();
+}
+
+void SceneContext::OnWeaponTaken(const WeaponData& weapon) {
+    if (PlayerSaves* saves = _playerScore.get()) saves->AddWeapon(weapon);
 }
 
 void SceneContext::LoadLevel() {
@@ -98,6 +112,8 @@ void SceneContext::LoadLevel() {
     if (record) {
         SetLoadedData(true);
         AnalyticsEvents::Start(analyticsName);
+        if (ChanagableEnvironmentScene* environment = _environmentController.get())
+            environment->Load(record->SceneChangableEnvironment);
         // A record without this level's entry restores nothing of the player's progress.
         if (score) score->Load(stored ? std::optional<PlayerScore>(*stored) : std::optional<PlayerScore>());
         return;
@@ -111,12 +127,13 @@ void SceneContext::LoadLevel() {
 
 void SceneContext::Save() {
     if (_hasLevel) {
+        ChanagableEnvironmentScene* environment = _environmentController.get();
+        std::vector<ChangableObjectData> list = environment ? environment->Save() : std::vector<ChangableObjectData>{};
         PlayerScore score = _playerScore.get() ? _playerScore->Save() : PlayerScore{};
         EpisodeData data;
         data.ScenesData.emplace();
         data.ScenesData->Set(_levelGuid, SceneData{score});
-        // The scene's changeable objects: none are kept yet.
-        data.SceneChangableEnvironment.emplace();
+        data.SceneChangableEnvironment = std::move(list);
         SaveSystem<EpisodeData>::Save(_name, data);
     }
     if (Player* player = Player::Instance()) player->Save();

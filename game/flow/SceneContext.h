@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "game/core/SceneContextState.h"
 #include "game/flow/PlayerSaves.h"
+#include "game/interaction/ChanagableEnvironmentScene.h"
 #include "game/persistence/Guid.h"
 #include "game/persistence/SaveRecords.h"
 #include "game/player/Character.h"
@@ -30,6 +31,8 @@ public:
     const AIDPackDataContainer* _aidPackDataContainer = nullptr;
     // Empty: the character on the checkpoint service's player body (a template copy's root).
     engine::Ref<Character> _character;
+    // The scene's changeable objects, saved with the level; empty: none are kept.
+    engine::Ref<ChanagableEnvironmentScene> _environmentController;
 
     const game::MasterWeaponContainer* MasterWeaponContainer() const { return _masterWeaponContainer; }
     // The level's file name (its Guid text); empty when the scene runs outside a level of the list.
@@ -47,11 +50,14 @@ public:
         r.Field("_grenadesDataContainer", &SceneContext::_grenadesDataContainer);
         r.Field("_aidPackDataContainer", &SceneContext::_aidPackDataContainer);
         r.Field("_character", &SceneContext::_character);
+        r.Field("_environmentController", &SceneContext::_environmentController);
         r.Method("Save", &SceneContext::Save);
     }
 
 private:
     void ReplayLevel();
+    // A weapon dispenser of the level handed one out: it is kept among the level's picked-up weapons.
+    void OnWeaponTaken(const WeaponData& weapon);
     void EquipWeapons();
     void LoadLevel();
 

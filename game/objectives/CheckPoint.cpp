@@ -7,6 +7,8 @@ namespace game {
 void CheckPoint::Awake() { ActivateEnemy(false); }
 
 void CheckPoint::ActivateEnemy(bool state) {
+    if (state)
+        if (EnemyWaveSource* spawner = _enemySpawner.get()) spawner->SpawnActivate();
     for (const auto& enemy : _enemy)
         if (engine::GameObject* go = enemy.get()) go->SetActive(state);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "game/objectives/CheckPointTask.h"
+#include "game/objectives/EnemyWaveSource.h"
 #include "game/services/Timer.h"
 #include "kits/hud/NavigationMarker.h"
 
@@ -32,6 +33,8 @@ public:
     int32_t _activationDelay = 0; // seconds between enabling and opening
     // Scene objects of this checkpoint's enemies: switched off is asleep.
     std::vector<engine::Ref<engine::GameObject>> _enemy;
+    // Started when the enemies are woken; may be empty.
+    engine::Ref<EnemyWaveSource> _enemySpawner;
     // Set: another component wakes the enemies.
     bool _enemyExternalControl = false;
     // The player's body, whose place the use and kill kinds record; empty: no place is recorded.
@@ -62,6 +65,7 @@ public:
         r.Field("_activateAnimation", &CheckPoint::_activateAnimation);
         r.Field("_activationDelay", &CheckPoint::_activationDelay);
         r.Field("_enemy", &CheckPoint::_enemy);
+        r.Field("_enemySpawner", &CheckPoint::_enemySpawner);
         r.Field("_enemyExternalControl", &CheckPoint::_enemyExternalControl);
         r.Field("_player", &CheckPoint::_player);
     }

@@ -7,6 +7,7 @@
 #include "game/objectives/CheckPointKill.h"
 #include "game/objectives/CheckPointUse.h"
 #include "game/objectives/ControlPointService.h"
+#include "game/objectives/EnemyWaveSource.h"
 #include "game/objectives/KillableObject.h"
 #include "game/objectives/TaskPanel.h"
 
@@ -15,6 +16,7 @@ namespace game {
 void RegisterObjectivesTypes() {
     auto& r = engine::content::TypeRegistry::Get();
     r.Register<ControlPointService>();
+    r.Register<EnemyWaveSource>();
     r.Register<CheckPoint>();
     r.Register<CheckPointDestination>();
     r.Register<CheckPointUse>();

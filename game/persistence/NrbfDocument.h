@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,8 +28,11 @@ struct ClassMetadata {
     std::string_view canonicalName; // CanonicalTypeName(name)
     std::int32_t libraryId = -1;    // -1: a system class, outside any library
     bool hasMemberTypes = false;
-    std::vector<std::string_view> memberNames;
-    std::vector<MemberTypeInfo> memberTypes; // one per member when hasMemberTypes
+    // Views of the document's member lists, so that a class record costs no allocation of its own.
+    std::span<const std::string_view> memberNames;
+    std::span<const MemberTypeInfo> memberTypes; // one per member when hasMemberTypes
+    std::uint32_t firstName = 0;                 // into Document::memberNames
+    std::uint32_t firstType = 0;                 // into Document::memberTypes
 
     // Index of the member called name, or -1.
     int MemberIndex(std::string_view name) const;
@@ -97,11 +101,20 @@ struct Object {
 
 class Document {
 public:
+    Document() = default;
+    // Metadata views point into the document's own lists: moved, never copied.
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    Document(Document&&) = default;
+    Document& operator=(Document&&) = default;
+
     std::int32_t rootId = 0;
     std::uint32_t root = 0; // index of the root object
     std::vector<Object> objects;
     std::vector<Value> values;
     std::vector<ClassMetadata> metadata;
+    std::vector<std::string_view> memberNames; // of every class, each class's together
+    std::vector<MemberTypeInfo> memberTypes;
     std::vector<ArrayInfo> arrays;
     std::vector<std::string_view> strings;
     std::vector<std::string_view> decimals;

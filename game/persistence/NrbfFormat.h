@@ -1,7 +1,10 @@
 #pragma once
 // Record and type codes of MS-NRBF, the binary format of the .NET remoting serialiser, in which
 // every save file is written.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -73,7 +76,12 @@ enum class BinaryArrayType : std::uint8_t {
 // Whether code is a primitive type that a value may have (every one but Null and String).
 bool IsValuePrimitive(std::uint8_t code);
 // Bytes of a fixed-size primitive; 0 for Char (one UTF-8 character) and Decimal (text).
-int PrimitiveSize(PrimitiveType type);
+constexpr int PrimitiveSize(PrimitiveType type) {
+    // By type code: Boolean 1, Byte 2, Char 3, (4), Decimal 5, Double 6 ... UInt64 16, Null 17, String 18.
+    constexpr std::int8_t kSizes[] = {0, 1, 1, 0, 0, 0, 8, 2, 4, 8, 1, 4, 8, 8, 2, 4, 8, 0, 0};
+    const auto code = static_cast<std::size_t>(type);
+    return code < std::size(kSizes) ? kSizes[code] : 0;
+}
 std::string_view PrimitiveName(PrimitiveType type);
 std::string_view RecordTypeName(std::uint8_t code);
 
@@ -81,5 +89,32 @@ std::string_view RecordTypeName(std::uint8_t code);
 // "System.Collections.Generic.List`1[[Guid, Assembly-CSharp, Version=0.0.0.0, ...]]" gives
 // "System.Collections.Generic.List`1[[Guid]]". Array suffixes stay.
 std::string CanonicalTypeName(std::string_view fullName);
+
+// Hash of a type or member name for lookups among known names, cheaper than hashing every byte: the
+// long generic names share their starts and ends, so the length and four words spread over the
+// name tell them apart. Tables it serves are small and compare names in full.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const {
+        std::uint64_t h = (s.size() + 1) * 0x9E3779B97F4A7C15ull;
+        auto mix = [&h](std::uint64_t word) {
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        };
+        if (s.size() < 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, s.data(), s.size());
+            mix(word);
+            return static_cast<std::size_t>(h);
+        }
+        const std::size_t last = s.size() - 8;
+        for (std::size_t at : {std::size_t{0}, last / 3, last - last / 3, last}) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + at, 8);
+            mix(word);
+        }
+        return static_cast<std::size_t>(h);
+    }
+};
 
 } // namespace game::nrbf

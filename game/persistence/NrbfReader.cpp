@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <unordered_map>
@@ -17,6 +18,8 @@ void Document::Clear() {
     objects.clear();
     values.clear();
     metadata.clear();
+    memberNames.clear();
+    memberTypes.clear();
     arrays.clear();
     strings.clear();
     decimals.clear();
@@ -63,20 +66,21 @@ bool IsArrayRecord(std::uint8_t t) {
 }
 bool IsClassRecord(std::uint8_t t) { return t >= 1 && t <= 5; }
 
-// Object id -> index. Ids the runtime hands out count up from 1, so those up to the input's size
-// (each object takes at least a byte) sit in a flat table; any other id goes to a hash map.
+// Object id -> index. Ids the runtime hands out count up from 1 (referenced objects) and down from -1
+// (values written in place), so those within the input's size (each object takes at least a byte)
+// sit in a flat table, positive and negative interleaved; any other id goes to a hash map.
 class IdTable {
 public:
     void Reset(std::size_t inputBytes) {
-        limit_ = inputBytes;
+        limit_ = static_cast<std::int64_t>(inputBytes);
         flat_.clear();
         other_.clear();
     }
     // False when id is already there.
     bool Insert(std::int32_t id, std::uint32_t index) {
-        if (id > 0 && static_cast<std::size_t>(id) <= limit_) {
-            auto slot = static_cast<std::size_t>(id);
-            if (slot >= flat_.size()) flat_.resize(std::min(std::max(slot + 1, flat_.size() * 2), limit_ + 1), kNone);
+        std::size_t slot;
+        if (Slot(id, slot)) {
+            if (slot >= flat_.size()) flat_.resize(std::min(std::max(slot + 1, flat_.size() * 2), FlatSize()), kNone);
             if (flat_[slot] != kNone) return false;
             flat_[slot] = index;
             return true;
@@ -84,25 +88,52 @@ public:
         return other_.emplace(id, index).second;
     }
     const std::uint32_t* Find(std::int32_t id) const {
-        if (id > 0 && static_cast<std::size_t>(id) <= limit_) {
-            auto slot = static_cast<std::size_t>(id);
-            return slot < flat_.size() && flat_[slot] != kNone ? &flat_[slot] : nullptr;
-        }
+        std::size_t slot;
+        if (Slot(id, slot)) return slot < flat_.size() && flat_[slot] != kNone ? &flat_[slot] : nullptr;
         auto found = other_.find(id);
         return found == other_.end() ? nullptr : &found->second;
     }
     void Assign(std::int32_t id, std::uint32_t index) {
         if (!Insert(id, index)) {
-            if (id > 0 && static_cast<std::size_t>(id) <= limit_) flat_[static_cast<std::size_t>(id)] = index;
+            std::size_t slot;
+            if (Slot(id, slot)) flat_[slot] = index;
             else other_[id] = index;
         }
     }
 
 private:
+    bool Slot(std::int32_t id, std::size_t& slot) const {
+        const std::int64_t wide = id;
+        if (wide > 0 && wide <= limit_) slot = static_cast<std::size_t>(2 * wide);
+        else if (wide < 0 && -wide <= limit_) slot = static_cast<std::size_t>(-2 * wide + 1);
+        else return false;
+        return true;
+    }
+    std::size_t FlatSize() const { return static_cast<std::size_t>(2 * limit_ + 2); }
+
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-    std::size_t limit_ = 0;
+    std::int64_t limit_ = 0;
     std::vector<std::uint32_t> flat_;
     std::unordered_map<std::int32_t, std::uint32_t> other_;
+};
+
+// What this thread has learnt of one class name over its reads: its canonical form, the class
+// filter's answer, and the last definition (members and their types) written under it, which the
+// next file most likely repeats byte for byte.
+struct KnownClass {
+    std::string canonical; // empty when the same as the written name
+    NrbfReader::ClassFilter filter = nullptr;
+    bool allowed = false;
+    // The definition: its record type, the bytes after the name, and where its names lie in them.
+    RecordType record = RecordType::ClassWithId; // none kept yet
+    std::string bytes;
+    struct Member {
+        std::uint32_t name = 0, nameSize = 0;     // into bytes
+        MemberTypeInfo type;                      // its className left empty: classAt, classSize
+        std::uint32_t classAt = 0, classSize = 0; // into bytes
+    };
+    std::vector<Member> members;
+    std::int32_t libraryId = -1;
 };
 
 // What a read needs besides the document, kept per thread so that reading allocates only while it
@@ -116,6 +147,7 @@ struct Workspace {
     IdTable metadataById;
     std::vector<std::pair<std::int32_t, std::size_t>> libraryUses;
     std::vector<std::int32_t> libraryIds;
+    std::vector<std::uint32_t> fixedBytes; // per class metadata (see Parser::FixedBytes)
 
     void Reset(std::size_t inputBytes) {
         if (scratch.size() < static_cast<std::size_t>(NrbfReader::kMaxDepth) + 1)
@@ -127,13 +159,14 @@ struct Workspace {
         metadataById.Reset(inputBytes);
         libraryUses.clear();
         libraryIds.clear();
+        fixedBytes.clear();
     }
 };
 
 class Parser {
 public:
-    Parser(std::span<const std::uint8_t> bytes, const NrbfReader::ClassFilter& allow,
-           const NrbfReader::ShapeFilter& allowShape, Document& doc, Workspace& work)
+    Parser(std::span<const std::uint8_t> bytes, NrbfReader::ClassFilter allow, NrbfReader::ShapeFilter allowShape,
+           Document& doc, Workspace& work)
         : in_(bytes), allow_(allow), allowShape_(allowShape), doc_(doc), work_(work) {
         // Frames hold references into the scratch lists, which are all made here and never move.
         work_.Reset(bytes.size());
@@ -169,6 +202,7 @@ public:
             Fail(at, "a " + Named(t) + " record cannot stand at the top level");
         }
         if (pos_ != in_.size()) Fail(pos_, std::to_string(in_.size() - pos_) + " bytes follow the end record");
+        for (ClassMetadata& meta : doc_.metadata) ViewMembers(meta, meta.memberNames.size());
         Link();
     }
 
@@ -197,14 +231,36 @@ private:
         Need(1, what);
         return in_[pos_++];
     }
+    // n little-endian bytes (1, 2, 4 or 8) at p, each width a load of its own rather than a call to memcpy.
+    static std::uint64_t Load(const std::uint8_t* p, std::size_t n) {
+        if constexpr (std::endian::native == std::endian::little) {
+            switch (n) {
+            case 1: return *p;
+            case 2: {
+                std::uint16_t v;
+                std::memcpy(&v, p, 2);
+                return v;
+            }
+            case 4: {
+                std::uint32_t v;
+                std::memcpy(&v, p, 4);
+                return v;
+            }
+            default: {
+                std::uint64_t v;
+                std::memcpy(&v, p, 8);
+                return v;
+            }
+            }
+        } else {
+            std::uint64_t v = 0;
+            for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+            return v;
+        }
+    }
     std::uint64_t Bytes(int n, const char* what) {
         Need(static_cast<std::size_t>(n), what);
-        std::uint64_t v = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&v, in_.data() + pos_, static_cast<std::size_t>(n));
-        } else {
-            for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(in_[pos_ + i]) << (8 * i);
-        }
+        std::uint64_t v = Load(in_.data() + pos_, static_cast<std::size_t>(n));
         pos_ += static_cast<std::size_t>(n);
         return v;
     }
@@ -223,29 +279,63 @@ private:
     std::string_view String(const char* what) {
         std::size_t at = pos_;
         std::uint32_t length = 0;
+        // Names are shorter than 128 bytes: their length is one byte.
+        if (Remaining() > 0 && in_[pos_] < 0x80) {
+            length = in_[pos_++];
+        } else {
+            LongLength(what, at, length);
+        }
+        if (length > Remaining()) [[unlikely]]
+            LengthExceeds(what, at, length);
+        std::string_view text(reinterpret_cast<const char*>(in_.data() + pos_), length);
+        if (!ValidUtf8(text)) [[unlikely]]
+            NotUtf8(what);
+        pos_ += length;
+        return text;
+    }
+    // Out of line, so that reading a string stays small.
+    [[noreturn, gnu::noinline, gnu::cold]] void LengthExceeds(const char* what, std::size_t at,
+                                                              std::uint32_t length) const {
+        Fail(at, std::string("the length of ") + what + " (" + std::to_string(length) + ") exceeds the " +
+                     std::to_string(Remaining()) + " bytes left");
+    }
+    [[noreturn, gnu::noinline, gnu::cold]] void NotUtf8(const char* what) const {
+        Fail(pos_, std::string(what) + " is not valid UTF-8");
+    }
+    void LongLength(const char* what, std::size_t at, std::uint32_t& length) {
         for (int i = 0;; ++i) {
             std::uint8_t b = U8(what);
             if (i == 4 && (b & 0xF8) != 0) Fail(at, std::string("the length of ") + what + " is malformed");
             length |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
             if (!(b & 0x80)) break;
         }
-        if (length > Remaining())
-            Fail(at, std::string("the length of ") + what + " (" + std::to_string(length) + ") exceeds the " +
-                         std::to_string(Remaining()) + " bytes left");
-        std::string_view text(reinterpret_cast<const char*>(in_.data() + pos_), length);
-        if (!ValidUtf8(text)) Fail(pos_, std::string(what) + " is not valid UTF-8");
-        pos_ += length;
-        return text;
     }
 
     static bool ValidUtf8(std::string_view s) {
         std::size_t i = 0;
-        // Names are plain ASCII: eight bytes at a time until the first that is not.
+        // Names are plain ASCII: 32 and then eight bytes at a time until the first that is not.
+        constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+        while (i + 32 <= s.size()) {
+            std::uint64_t chunk[4];
+            std::memcpy(chunk, s.data() + i, 32);
+            if ((chunk[0] | chunk[1] | chunk[2] | chunk[3]) & kHigh) break;
+            i += 32;
+        }
         while (i + 8 <= s.size()) {
             std::uint64_t chunk;
             std::memcpy(&chunk, s.data() + i, 8);
-            if (chunk & 0x8080808080808080ull) break;
+            if (chunk & kHigh) break;
             i += 8;
+        }
+        if (i < s.size() && s.size() - i < 8) {
+            // The last few bytes: in the word ending with the text, or one by one in a short text.
+            std::uint64_t chunk = 0;
+            if (s.size() >= 8) {
+                std::memcpy(&chunk, s.data() + s.size() - 8, 8);
+            } else {
+                for (std::size_t k = i; k < s.size(); ++k) chunk |= static_cast<unsigned char>(s[k]);
+            }
+            if (!(chunk & kHigh)) return true;
         }
         while (i < s.size()) {
             if (static_cast<unsigned char>(s[i]) < 0x80) {
@@ -428,6 +518,55 @@ private:
         return index;
     }
 
+    static constexpr std::uint32_t kNotFixed = 0xFFFFFFFFu;
+
+    // Bytes of the members when every one is a primitive of fixed size (a Guid, a vector), else kNotFixed.
+    static std::uint32_t FixedBytes(const ClassMetadata& meta) {
+        if (!meta.hasMemberTypes) return kNotFixed;
+        std::uint32_t bytes = 0;
+        for (const MemberTypeInfo& type : meta.memberTypes) {
+            int size = type.binaryType == BinaryType::Primitive ? PrimitiveSize(type.primitive) : 0;
+            if (size == 0) return kNotFixed;
+            bytes += static_cast<std::uint32_t>(size);
+        }
+        return bytes;
+    }
+
+    // The members of a class of fixed-size primitives, read straight into the document with one
+    // bounds check. False (nothing read) when the class is not of that kind or the stream ends
+    // inside the members, which the member by member reading reports.
+    bool FixedPrimitives(std::uint32_t objectIndex, std::uint32_t metadataIndex) {
+        const std::uint32_t bytes = work_.fixedBytes[metadataIndex];
+        if (bytes == kNotFixed || bytes > Remaining()) return false;
+        const ClassMetadata& meta = doc_.metadata[metadataIndex];
+        Object& o = doc_.objects[objectIndex];
+        o.firstValue = static_cast<std::uint32_t>(doc_.values.size());
+        o.valueCount = static_cast<std::uint32_t>(meta.memberNames.size());
+        // Views made before later classes grew the lists may be stale: by index.
+        const MemberTypeInfo* types = doc_.memberTypes.data() + meta.firstType;
+        for (std::uint32_t m = 0; m < o.valueCount; ++m) {
+            const MemberTypeInfo& type = types[m];
+            Value v;
+            v.kind = Value::Kind::Primitive;
+            v.primitive = type.primitive;
+            v.offset = static_cast<std::uint32_t>(pos_);
+            const auto size = static_cast<std::size_t>(PrimitiveSize(type.primitive));
+            const std::uint64_t bits = Load(in_.data() + pos_, size);
+            v.bits = type.primitive == PrimitiveType::Boolean ? (bits != 0 ? 1 : 0) : bits;
+            pos_ += size;
+            doc_.values.push_back(v);
+        }
+        return true;
+    }
+
+    // Points meta's member views at the document's lists as they are now.
+    void ViewMembers(ClassMetadata& meta, std::size_t count) const {
+        meta.memberNames = {doc_.memberNames.data() + meta.firstName, count};
+        meta.memberTypes = meta.hasMemberTypes
+                               ? std::span<const MemberTypeInfo>(doc_.memberTypes.data() + meta.firstType, count)
+                               : std::span<const MemberTypeInfo>();
+    }
+
     std::vector<Value>& Scratch() { return work_.scratch[static_cast<std::size_t>(depth_ - 1)]; }
 
     std::uint32_t StringRecord(std::size_t at) {
@@ -436,6 +575,43 @@ private:
         doc_.strings.push_back(String("a string"));
         doc_.objects[index].info = static_cast<std::uint32_t>(doc_.strings.size() - 1);
         return index;
+    }
+
+    // The member names and types of a class record and its library, after its name.
+    void ReadDefinition(RecordType t, std::size_t at, bool named, ClassMetadata& meta) {
+        std::int32_t count = Count("the member count");
+        if (static_cast<std::size_t>(count) > Remaining())
+            Fail(pos_, "the member count (" + std::to_string(count) + ") exceeds the bytes left");
+        meta.firstName = static_cast<std::uint32_t>(doc_.memberNames.size());
+        for (std::int32_t i = 0; i < count; ++i) doc_.memberNames.push_back(String("a member name"));
+        meta.hasMemberTypes =
+            t == RecordType::ClassWithMembersAndTypes || t == RecordType::SystemClassWithMembersAndTypes;
+        meta.firstType = static_cast<std::uint32_t>(doc_.memberTypes.size());
+        if (meta.hasMemberTypes) {
+            // All the type codes come first, then what each of them needs.
+            for (std::int32_t i = 0; i < count; ++i) {
+                MemberTypeInfo type;
+                type.binaryType = BinaryTypeCode();
+                doc_.memberTypes.push_back(type);
+            }
+            for (std::int32_t i = 0; i < count; ++i) {
+                MemberTypeInfo& type = doc_.memberTypes[meta.firstType + static_cast<std::uint32_t>(i)];
+                type = TypeInfo(type.binaryType, at);
+            }
+        }
+        if (t == RecordType::ClassWithMembersAndTypes || t == RecordType::ClassWithMembers) {
+            meta.libraryId = I32("a class record");
+            UseLibrary(meta.libraryId, at);
+        }
+        ViewMembers(meta, static_cast<std::size_t>(count));
+        if (!named && !allowShape_(meta))
+            Fail(at, "class '" + std::string(meta.name) + "' is not a save record type, nor shaped like one");
+    }
+
+    void AddMetadata(std::int32_t id, const ClassMetadata& meta) {
+        doc_.metadata.push_back(meta);
+        work_.fixedBytes.push_back(FixedBytes(meta));
+        work_.metadataById.Assign(id, static_cast<std::uint32_t>(doc_.metadata.size() - 1));
     }
 
     std::uint32_t ClassRecord(RecordType t, std::size_t at) {
@@ -452,57 +628,72 @@ private:
         } else {
             ClassMetadata meta;
             meta.name = String("a class name");
-            meta.canonicalName = Canonical(meta.name);
             // An unknown name may still pass by its shape, which needs the members read first.
-            bool named = allow_(meta.canonicalName);
+            bool named = false;
+            KnownClass* known = nullptr;
+            meta.canonicalName = Canonical(meta.name, named, known);
             if (!named && !allowShape_) Fail(at, "class '" + std::string(meta.name) + "' is not a save record type");
-            std::int32_t count = Count("the member count");
-            if (static_cast<std::size_t>(count) > Remaining())
-                Fail(pos_, "the member count (" + std::to_string(count) + ") exceeds the bytes left");
-            meta.memberNames.reserve(static_cast<std::size_t>(count));
-            for (std::int32_t i = 0; i < count; ++i) meta.memberNames.push_back(String("a member name"));
-            meta.hasMemberTypes =
-                t == RecordType::ClassWithMembersAndTypes || t == RecordType::SystemClassWithMembersAndTypes;
-            if (meta.hasMemberTypes) {
-                std::vector<BinaryType> types;
-                types.reserve(static_cast<std::size_t>(count));
-                for (std::int32_t i = 0; i < count; ++i) types.push_back(BinaryTypeCode());
-                meta.memberTypes.reserve(types.size());
-                for (BinaryType type : types) meta.memberTypes.push_back(TypeInfo(type, at));
+            if (named && known && ReuseDefinition(*known, t, at, meta)) {
+                ViewMembers(meta, doc_.memberNames.size() - meta.firstName);
+            } else {
+                const std::size_t defAt = pos_;
+                ReadDefinition(t, at, named, meta);
+                if (named && known) KeepDefinition(*known, t, defAt, meta);
             }
-            if (t == RecordType::ClassWithMembersAndTypes || t == RecordType::ClassWithMembers) {
-                meta.libraryId = I32("a class record");
-                UseLibrary(meta.libraryId, at);
-            }
-            if (!named && !allowShape_(meta))
-                Fail(at, "class '" + std::string(meta.name) + "' is not a save record type, nor shaped like one");
-            doc_.metadata.push_back(std::move(meta));
+            AddMetadata(id, meta);
             metadataIndex = static_cast<std::uint32_t>(doc_.metadata.size() - 1);
-            work_.metadataById.Assign(id, metadataIndex);
         }
         std::uint32_t index = NewObject(Object::Kind::Class, id, at);
         doc_.objects[index].info = metadataIndex;
 
-        std::vector<Value>& values = Scratch();
-        std::size_t count = doc_.metadata[metadataIndex].memberNames.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            // Nested records may add metadata, so look it up afresh for each member.
-            const ClassMetadata& m = doc_.metadata[metadataIndex];
-            if (m.hasMemberTypes && m.memberTypes[i].binaryType == BinaryType::Primitive) {
-                values.push_back(Primitive(m.memberTypes[i].primitive));
-                continue;
+        if (FixedPrimitives(index, metadataIndex)) return index;
+        // Nested records may add members to the document's lists (moving them): indices, not views.
+        const ClassMetadata& m = doc_.metadata[metadataIndex];
+        const std::size_t count = m.memberNames.size();
+        const bool typed = m.hasMemberTypes;
+        const std::size_t firstType = m.firstType;
+        // Each member left to read takes at least a byte: while the input holds that many, the
+        // members' slots are taken now (objects nested in them take theirs after these). A stream
+        // that cannot hold them is read member by member, so that it fails where it ends.
+        if (openSlots_ + count > Remaining()) {
+            std::vector<Value>& values = Scratch();
+            for (std::size_t i = 0; i < count; ++i) {
+                const MemberTypeInfo* type = typed ? &doc_.memberTypes[firstType + i] : nullptr;
+                if (type && type->binaryType == BinaryType::Primitive) {
+                    values.push_back(Primitive(type->primitive));
+                    continue;
+                }
+                Slot slot = type ? SlotOf(type->binaryType) : Slot::Any;
+                Value v = SlotValue(slot, /*inArray=*/false, values.size(), /*inScratch=*/true);
+                values.push_back(v);
             }
-            Slot slot = m.hasMemberTypes ? SlotOf(m.memberTypes[i].binaryType) : Slot::Any;
-            Value v = SlotValue(slot, /*inArray=*/false, values.size());
-            values.push_back(v);
+            Store(index, values);
+            return index;
         }
-        Store(index, values);
+        const std::size_t first = doc_.values.size();
+        doc_.values.resize(first + count);
+        openSlots_ += count;
+        doc_.objects[index].firstValue = static_cast<std::uint32_t>(first);
+        doc_.objects[index].valueCount = static_cast<std::uint32_t>(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const MemberTypeInfo* type = typed ? &doc_.memberTypes[firstType + i] : nullptr;
+            Value v;
+            if (type && type->binaryType == BinaryType::Primitive) {
+                v = Primitive(type->primitive);
+            } else {
+                Slot slot = type ? SlotOf(type->binaryType) : Slot::Any;
+                v = SlotValue(slot, /*inArray=*/false, first + i, /*inScratch=*/false);
+            }
+            doc_.values[first + i] = v;
+            --openSlots_;
+        }
         return index;
     }
 
     // One value record: null, reference, boxed primitive or an object written in place.
-    // position: where the value lands in the current scratch list (for references).
-    Value SlotValue(Slot slot, bool inArray, std::size_t position) {
+    // position: where the value lands, in the open object's scratch list or in the document (for
+    // references).
+    Value SlotValue(Slot slot, bool inArray, std::size_t position, bool inScratch) {
         std::size_t at = pos_;
         std::uint8_t t = U8("a value");
         while (t == static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {
@@ -529,7 +720,8 @@ private:
             if (id <= 0) Fail(at, "reference to object id " + std::to_string(id));
             v.kind = Value::Kind::Object;
             v.bits = static_cast<std::uint32_t>(id);
-            work_.refs.emplace_back(position, at);
+            if (inScratch) work_.refs.emplace_back(position, at);
+            else work_.pendingRefs.emplace_back(position, at);
             return v;
         }
         case RecordType::MemberPrimitiveTyped: {
@@ -611,7 +803,7 @@ private:
         values.reserve(std::min<std::size_t>(length, Remaining()));
         std::uint64_t filled = 0;
         while (filled < length) {
-            Value v = SlotValue(slot, /*inArray=*/true, values.size());
+            Value v = SlotValue(slot, /*inArray=*/true, values.size(), /*inScratch=*/true);
             if (v.kind == Value::Kind::NullRun) {
                 if (v.bits > length - filled)
                     Fail(v.offset, "a run of " + std::to_string(v.bits) + " nulls runs past the array's " +
@@ -650,11 +842,11 @@ private:
     }
 
     void Link() {
-        for (const auto& [valueIndex, at] : work_.pendingRefs) {
-            Value& v = doc_.values[valueIndex];
-            auto id = static_cast<std::int32_t>(v.bits);
-            const std::uint32_t* found = work_.byId.Find(id);
-            if (!found) Fail(at, "reference to object " + std::to_string(id) + ", which the stream does not contain");
+        const auto& refs = work_.pendingRefs;
+        for (std::size_t r = 0; r < refs.size(); ++r) {
+            Value& v = doc_.values[refs[r].first];
+            const std::uint32_t* found = work_.byId.Find(static_cast<std::int32_t>(v.bits));
+            if (!found) MissingReference(r);
             v.bits = *found;
         }
         for (const auto& [id, at] : work_.libraryUses)
@@ -665,50 +857,125 @@ private:
         doc_.root = *root;
     }
 
-    std::span<const std::uint8_t> in_;
-    const NrbfReader::ClassFilter& allow_;
-    const NrbfReader::ShapeFilter& allowShape_; // may be empty
-    // The name without assembly names: a view of the written name unless it has generic arguments.
-    std::string_view Canonical(std::string_view name) {
-        if (std::none_of(name.begin(), name.end(), [](char c) { return c == '[' || c == ']' || c == ','; }))
-            return name;
-        // The same few generic names come back in every file: each is worked out once per thread.
-        struct Hash {
-            using is_transparent = void;
-            std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-        };
-        constexpr std::size_t kKnownNames = 256, kLongestKnown = 1024;
-        // Written name -> canonical name, empty when they are the same.
-        thread_local std::unordered_map<std::string, std::string, Hash, std::equal_to<>> known;
-        auto found = known.find(name);
-        if (found != known.end()) return found->second.empty() ? name : std::string_view(found->second);
-        std::string canonical = CanonicalTypeName(name);
-        const bool same = canonical == name;
-        if (known.size() < kKnownNames && name.size() <= kLongestKnown) {
-            const std::string& kept =
-                known.emplace(std::string(name), same ? std::string() : std::move(canonical)).first->second;
-            return same ? name : std::string_view(kept);
+    // Fails on the first reference in the stream to an object it does not contain, among the
+    // references from pendingRefs[from] on (those before it are resolved).
+    [[noreturn]] void MissingReference(std::size_t from) const {
+        std::size_t at = SIZE_MAX;
+        std::int32_t id = 0;
+        for (std::size_t r = from; r < work_.pendingRefs.size(); ++r) {
+            const auto [valueIndex, offset] = work_.pendingRefs[r];
+            const auto candidate = static_cast<std::int32_t>(doc_.values[valueIndex].bits);
+            if (offset < at && !work_.byId.Find(candidate)) {
+                at = offset;
+                id = candidate;
+            }
         }
-        if (same) return name;
-        return doc_.ownedNames.emplace_back(std::move(canonical));
+        Fail(at, "reference to object " + std::to_string(id) + ", which the stream does not contain");
+    }
+
+    std::span<const std::uint8_t> in_;
+    NrbfReader::ClassFilter allow_;
+    NrbfReader::ShapeFilter allowShape_; // may be null
+    // The name without assembly names (a view of the written name unless it has generic arguments),
+    // and whether the class filter allows it; known: what the thread knows of the name, when kept.
+    std::string_view Canonical(std::string_view name, bool& allowed, KnownClass*& known) {
+        // The same few names come back in every file: each is worked out once per thread, and the
+        // filter (a function of the name alone) asked once per name.
+        constexpr std::size_t kKnownNames = 256, kLongestKnown = 1024;
+        thread_local std::unordered_map<std::string, KnownClass, NameHash, std::equal_to<>> names;
+        known = nullptr;
+        auto found = names.find(name);
+        if (found == names.end()) {
+            std::string canonical = CanonicalTypeName(name);
+            const bool same = canonical == name;
+            if (names.size() >= kKnownNames || name.size() > kLongestKnown) {
+                std::string_view kept =
+                    same ? name : std::string_view(doc_.ownedNames.emplace_back(std::move(canonical)));
+                allowed = allow_(kept);
+                return kept;
+            }
+            KnownClass entry;
+            if (!same) entry.canonical = std::move(canonical);
+            found = names.emplace(std::string(name), std::move(entry)).first;
+        }
+        KnownClass& entry = found->second;
+        const std::string_view canonical = entry.canonical.empty() ? name : std::string_view(entry.canonical);
+        if (entry.filter != allow_) {
+            entry.allowed = allow_(canonical);
+            entry.filter = allow_;
+        }
+        allowed = entry.allowed;
+        known = &entry;
+        return canonical;
+    }
+
+    // Takes the definition after a class name from what the thread kept of it when the stream
+    // repeats it byte for byte: the same members, types and libraries as reading them would give.
+    bool ReuseDefinition(const KnownClass& known, RecordType t, std::size_t at, ClassMetadata& meta) {
+        const std::string& bytes = known.bytes;
+        if (known.record != t || bytes.size() > Remaining() ||
+            std::memcmp(in_.data() + pos_, bytes.data(), bytes.size()) != 0)
+            return false;
+        const char* base = reinterpret_cast<const char*>(in_.data() + pos_);
+        meta.firstName = static_cast<std::uint32_t>(doc_.memberNames.size());
+        meta.firstType = static_cast<std::uint32_t>(doc_.memberTypes.size());
+        meta.hasMemberTypes =
+            t == RecordType::ClassWithMembersAndTypes || t == RecordType::SystemClassWithMembersAndTypes;
+        for (const KnownClass::Member& m : known.members) doc_.memberNames.emplace_back(base + m.name, m.nameSize);
+        if (meta.hasMemberTypes) {
+            for (const KnownClass::Member& m : known.members) {
+                MemberTypeInfo type = m.type;
+                if (type.binaryType == BinaryType::SystemClass || type.binaryType == BinaryType::Class)
+                    type.className = std::string_view(base + m.classAt, m.classSize);
+                if (type.binaryType == BinaryType::Class) UseLibrary(type.libraryId, at);
+                doc_.memberTypes.push_back(type);
+            }
+        }
+        if (t == RecordType::ClassWithMembersAndTypes || t == RecordType::ClassWithMembers) {
+            meta.libraryId = known.libraryId;
+            UseLibrary(meta.libraryId, at);
+        }
+        pos_ += bytes.size();
+        return true;
+    }
+
+    // Keeps the definition just read (from defAt) for the next stream that repeats it.
+    void KeepDefinition(KnownClass& known, RecordType t, std::size_t defAt, const ClassMetadata& meta) const {
+        constexpr std::size_t kLongestDefinition = 2048;
+        const std::size_t size = pos_ - defAt;
+        if (size > kLongestDefinition) return;
+        const char* base = reinterpret_cast<const char*>(in_.data() + defAt);
+        known.record = t;
+        known.bytes.assign(base, size);
+        known.members.resize(meta.memberNames.size());
+        for (std::size_t i = 0; i < known.members.size(); ++i) {
+            KnownClass::Member& m = known.members[i];
+            const std::string_view name = meta.memberNames[i];
+            m.name = static_cast<std::uint32_t>(name.data() - base);
+            m.nameSize = static_cast<std::uint32_t>(name.size());
+            m.type = meta.hasMemberTypes ? meta.memberTypes[i] : MemberTypeInfo{};
+            m.classAt = m.type.className.empty() ? 0 : static_cast<std::uint32_t>(m.type.className.data() - base);
+            m.classSize = static_cast<std::uint32_t>(m.type.className.size());
+            m.type.className = {};
+        }
+        known.libraryId = meta.libraryId;
     }
 
     Document& doc_;
     Workspace& work_;
     std::size_t pos_ = 0;
     int depth_ = 0;
-    std::size_t refBase_ = 0; // where the open object's references start in work_.refs
+    std::size_t refBase_ = 0;   // where the open object's references start in work_.refs
+    std::size_t openSlots_ = 0; // members taken in the document and not yet read
 };
 
 } // namespace
 
-bool NrbfReader::Read(std::span<const std::uint8_t> bytes, const ClassFilter& allowClass, Document& out,
-                      ReadError& error) {
-    static const ShapeFilter kNoShapes;
-    return Read(bytes, allowClass, kNoShapes, out, error);
+bool NrbfReader::Read(std::span<const std::uint8_t> bytes, ClassFilter allowClass, Document& out, ReadError& error) {
+    return Read(bytes, allowClass, nullptr, out, error);
 }
 
-bool NrbfReader::Read(std::span<const std::uint8_t> bytes, const ClassFilter& allowClass, const ShapeFilter& allowShape,
+bool NrbfReader::Read(std::span<const std::uint8_t> bytes, ClassFilter allowClass, ShapeFilter allowShape,
                       Document& out, ReadError& error) {
     thread_local Workspace work;
     // A large input leaves nothing large behind for the rest of the run.
@@ -719,6 +986,7 @@ bool NrbfReader::Read(std::span<const std::uint8_t> bytes, const ClassFilter& al
         }
     } release{bytes.size()};
     out.Clear();
+    if (!allowClass) allowClass = [](std::string_view) { return false; };
     try {
         Parser(bytes, allowClass, allowShape, out, work).Run();
         return true;

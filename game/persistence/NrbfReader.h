@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,16 +25,17 @@ public:
     static constexpr std::size_t kMaxInputBytes = 8u << 20;
     static constexpr int kMaxDepth = 32;
 
-    // True when a class record of this canonical name (see CanonicalTypeName) may be built.
-    using ClassFilter = std::function<bool(std::string_view canonicalName)>;
+    // True when a class record of this canonical name (see CanonicalTypeName) may be built. A function
+    // of the name alone (its answers are kept per name); null refuses every class.
+    using ClassFilter = bool (*)(std::string_view canonicalName);
     // Asked only for a class the ClassFilter refuses, once its member names and types are read: true
     // when a class of that shape may be built whatever its name.
-    using ShapeFilter = std::function<bool(const ClassMetadata& meta)>;
+    using ShapeFilter = bool (*)(const ClassMetadata& meta);
 
-    static bool Read(std::span<const std::uint8_t> bytes, const ClassFilter& allowClass, Document& out,
+    static bool Read(std::span<const std::uint8_t> bytes, ClassFilter allowClass, Document& out, ReadError& error);
+    // allowShape may be null: no class passes by its shape.
+    static bool Read(std::span<const std::uint8_t> bytes, ClassFilter allowClass, ShapeFilter allowShape, Document& out,
                      ReadError& error);
-    static bool Read(std::span<const std::uint8_t> bytes, const ClassFilter& allowClass, const ShapeFilter& allowShape,
-                     Document& out, ReadError& error);
 };
 
 } // namespace game::nrbf

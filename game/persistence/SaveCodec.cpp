@@ -30,11 +30,7 @@ constexpr std::string_view kCoreLibrary = "mscorlib, Version=4.0.0.0, Culture=ne
 enum Role : int { kRootObject = 1, kListObject, kListItems, kEmptyItems, kDictionaryObject, kPairs, kComparer };
 
 // Looked up by the views the reader gives, without copying them.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+using NameSet = std::unordered_set<std::string, nrbf::NameHash, std::equal_to<>>;
 
 // Messages and type names are joined by appending: GCC 12 takes "literal" + std::string&& for an
 // overlapping copy once inlined (-Wrestrict) and fails the release build.
@@ -57,9 +53,21 @@ class Decoder {
 public:
     explicit Decoder(const Document& doc)
         : doc_(doc),
-          active_(doc.objects.size(), false),
+          active_(ActiveFlags()),
+          memo_(Memos()),
           // Each value is decoded about once; shared objects may be read again, but not without bound.
-          budget_(4 * (doc.values.size() + doc.packed.size()) + 4096) {}
+          budget_(4 * (doc.values.size() + doc.packed.size()) + 4096) {
+        active_.assign(doc.objects.size(), 0);
+        memo_.assign(doc.metadata.size(), Memo{});
+    }
+    ~Decoder() {
+        // The flags of a large file are not kept for the rest of the run.
+        constexpr std::size_t kKeptObjects = 1u << 16;
+        if (active_.size() > kKeptObjects) std::vector<std::uint8_t>().swap(active_);
+        if (memo_.size() > kKeptObjects) std::vector<Memo>().swap(memo_);
+    }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
 
     const Document& doc() const { return doc_; }
 
@@ -70,8 +78,8 @@ public:
     // The member or element being decoded, for messages.
     class Step {
     public:
-        Step(Decoder& d, std::string_view name) : d_(d) { d_.Push({name, -1}); }
-        Step(Decoder& d, std::int64_t index) : d_(d) { d_.Push({{}, index}); }
+        Step(Decoder& d, std::string_view name) : d_(d) { d_.Push({name.data(), name.size(), -1}); }
+        Step(Decoder& d, std::int64_t index) : d_(d) { d_.Push({nullptr, 0, index}); }
         ~Step() { --d_.depth_; }
         Step(const Step&) = delete;
         Step& operator=(const Step&) = delete;
@@ -120,31 +128,48 @@ public:
     }
 
     std::uint64_t Primitive(const Value& v, PrimitiveType type) {
-        if (v.kind != Value::Kind::Primitive || v.primitive != type)
-            Fail(v.offset, Concat("expected ", nrbf::PrimitiveName(type), ", found ", Describe(v)));
+        if (v.kind != Value::Kind::Primitive || v.primitive != type) [[unlikely]]
+            Unexpected(v, nrbf::PrimitiveName(type));
         return v.bits;
+    }
+
+    // Out of line, so that the checks that pass stay small.
+    [[noreturn, gnu::noinline, gnu::cold]] void Unexpected(const Value& v, std::string_view expected) const {
+        Fail(v.offset, Concat("expected ", expected, ", found ", Describe(v)));
     }
 
     // The class object v refers to, which must be of the canonical class name.
     const Object& Class(const Value& v, std::string_view canonical, std::string_view what) {
         if (v.kind == Value::Kind::Object) {
             const Object& o = doc_.At(v.ObjectIndex());
-            if (o.kind == Object::Kind::Class && doc_.MetadataOf(o).canonicalName == canonical) return o;
+            if (o.kind == Object::Kind::Class && HasName(o, canonical)) return o;
         }
-        Fail(v.offset, Concat("expected ", what, ", found ", Describe(v)));
+        Unexpected(v, what);
     }
 
     // The class object v refers to, whatever its name.
     const Object& AnyClass(const Value& v, std::string_view what) {
         if (v.kind == Value::Kind::Object && doc_.At(v.ObjectIndex()).kind == Object::Kind::Class)
             return doc_.At(v.ObjectIndex());
-        Fail(v.offset, Concat("expected ", what, ", found ", Describe(v)));
+        Unexpected(v, what);
     }
 
     bool IsClass(const Value& v, std::string_view canonical) const {
         if (v.kind != Value::Kind::Object) return false;
         const Object& o = doc_.At(v.ObjectIndex());
-        return o.kind == Object::Kind::Class && doc_.MetadataOf(o).canonicalName == canonical;
+        return o.kind == Object::Kind::Class && HasName(o, canonical);
+    }
+
+    // Whether class object o is of the canonical name, which must outlive the decoder (a static
+    // name): objects of one class compare their name once.
+    bool HasName(const Object& o, std::string_view canonical) const {
+        const char*& matched = memo_[o.info].name;
+        const std::string_view name = doc_.MetadataOf(o).canonicalName;
+        if (name.size() != canonical.size()) return false;
+        if (matched == canonical.data()) return true;
+        if (name != canonical) return false;
+        matched = canonical.data();
+        return true;
     }
 
     // A one-dimensional array object.
@@ -164,41 +189,63 @@ public:
         Fail(v.offset, Concat("expected ", what, ", found ", Describe(v)));
     }
 
-    // Value of the member called name.
-    const Value& Member(const Object& o, const Value& at, std::string_view name) {
-        int index = doc_.MetadataOf(o).MemberIndex(name);
-        if (index < 0) Fail(at.offset, Concat("member '", name, "' is missing"));
-        return doc_.ValuesOf(o)[index];
-    }
-    bool HasMember(const Object& o, std::string_view name) const { return doc_.MetadataOf(o).MemberIndex(name) >= 0; }
-
     // Every member of o must be one of names (each once), and every required one present. Gives
     // the values of names in their order (null for an absent optional one).
+    // names must outlive the decoder (a static list): its address marks classes already matched.
     template <std::size_t N>
     std::array<const Value*, N> ExpectMembers(const Object& o, const Value& at,
                                               const std::array<std::string_view, N>& names, std::size_t required = N) {
         const auto& meta = doc_.MetadataOf(o);
         const Value* values = doc_.ValuesOf(o);
         std::array<const Value*, N> found{};
+        // Objects of one class share its metadata: once its members are found to be names in order,
+        // the next object of the class skips the comparing.
+        const void*& matched = memo_[o.info].members;
+        if (matched == &names) {
+            for (std::size_t m = 0; m < meta.memberNames.size(); ++m) found[m] = &values[m];
+            return found;
+        }
+        bool inOrder = meta.memberNames.size() <= N;
         for (std::size_t m = 0; m < meta.memberNames.size(); ++m) {
             const std::string_view name = meta.memberNames[m];
             // Members usually come in the declared order.
             std::size_t k = m < N && names[m] == name ? m : N;
-            if (k == N) k = static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+            if (k == N) {
+                inOrder = false;
+                k = static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+            }
             if (k == N) Fail(at.offset, Concat("class '", meta.name, "' has an unknown member '", name, "'"));
             if (found[k]) Fail(at.offset, Concat("member '", name, "' appears twice"));
             found[k] = &values[m];
         }
         for (std::size_t i = 0; i < required; ++i)
             if (!found[i]) Fail(at.offset, Concat("member '", names[i], "' is missing"));
+        if (inOrder) matched = &names;
         return found;
     }
 
 private:
+    // Plain data, so that the path costs nothing to set up.
     struct PathPart {
-        std::string_view name;
+        const char* name;
+        std::size_t size;
         std::int64_t index;
     };
+
+    // Which objects are being decoded: kept per thread, reused by each decode.
+    static std::vector<std::uint8_t>& ActiveFlags() {
+        thread_local std::vector<std::uint8_t> flags;
+        return flags;
+    }
+    // What each class metadata was last found to match: its name, its members as a list of names in order.
+    struct Memo {
+        const char* name = nullptr;
+        const void* members = nullptr;
+    };
+    static std::vector<Memo>& Memos() {
+        thread_local std::vector<Memo> memos;
+        return memos;
+    }
 
     void Push(PathPart part) {
         if (depth_ < path_.size()) path_[depth_] = part;
@@ -215,14 +262,16 @@ private:
                 path += ']';
             } else {
                 if (!path.empty()) path += '.';
-                path += part.name;
+                path.append(part.name, part.size);
             }
         }
         return path.empty() ? "stream" : path;
     }
 
     const Document& doc_;
-    std::vector<bool> active_;
+    std::vector<std::uint8_t>& active_;
+    // Written by const lookups too: what they remember does not change what they answer.
+    std::vector<Memo>& memo_;
     std::size_t budget_;
     // Deeper steps than this are left out of messages (nesting is bounded by the reader).
     std::array<PathPart, 256> path_;
@@ -379,8 +428,17 @@ struct Codec<T> {
         T out{};
         std::size_t i = 0;
         ForEachField(out, [&](std::string_view name, auto& m) {
+            using M = std::remove_cvref_t<decltype(m)>;
+            const Value& value = *members[i++];
+            // A primitive of the right type cannot fail: the step (for messages) is only taken otherwise.
+            if constexpr (requires { Codec<M>::kPrimitive; }) {
+                if (value.kind == Value::Kind::Primitive && value.primitive == Codec<M>::kType) {
+                    m = Codec<M>::Read(d, value);
+                    return;
+                }
+            }
             Decoder::Step step(d, name);
-            m = Codec<std::remove_cvref_t<decltype(m)>>::Read(d, *members[i++]);
+            m = Codec<M>::Read(d, value);
         });
         return out;
     }
@@ -412,9 +470,10 @@ struct Codec<AccessoriesType> {
         if (v.kind == Value::Kind::Primitive) return static_cast<AccessoriesType>(Codec<std::int32_t>::Read(d, v));
         const Object& o = d.Class(v, FullName(), "class 'AccessoriesType' or an Int32");
         Decoder::Visit visit(d, v);
-        d.ExpectMembers(o, v, std::array<std::string_view, 1>{"value__"});
+        static constexpr std::array<std::string_view, 1> names{"value__"};
+        const auto members = d.ExpectMembers(o, v, names);
         Decoder::Step step(d, "value__");
-        return static_cast<AccessoriesType>(Codec<std::int32_t>::Read(d, d.Member(o, v, "value__")));
+        return static_cast<AccessoriesType>(Codec<std::int32_t>::Read(d, *members[0]));
     }
     static void Names(NameSet& names) { names.insert(std::string(FullName())); }
     static std::vector<std::string> Comparers() {
@@ -467,21 +526,19 @@ struct Codec<Uuid> {
         Decoder::Visit visit(d, v);
         static constexpr std::array<std::string_view, 11> names{"_a", "_b", "_c", "_d", "_e", "_f",
                                                                 "_g", "_h", "_i", "_j", "_k"};
-        d.ExpectMembers(o, v, names);
-        auto field = [&](std::string_view name, PrimitiveType type) {
-            Decoder::Step step(d, name);
-            return d.Primitive(d.Member(o, v, name), type);
+        const auto members = d.ExpectMembers(o, v, names);
+        auto field = [&](std::size_t i, PrimitiveType type) {
+            const Value& value = *members[i];
+            if (value.kind == Value::Kind::Primitive && value.primitive == type) return value.bits;
+            Decoder::Step step(d, names[i]);
+            return d.Primitive(value, type);
         };
+        std::array<std::uint64_t, 11> f{};
+        for (std::size_t i = 0; i < f.size(); ++i) f[i] = field(i, kMembers[i].primitive);
+        auto byte = [&f](std::size_t i, int shift) { return static_cast<std::uint8_t>(f[i] >> shift); };
         Uuid u;
-        std::uint64_t a = field("_a", PrimitiveType::Int32);
-        std::uint64_t b = field("_b", PrimitiveType::Int16);
-        std::uint64_t c = field("_c", PrimitiveType::Int16);
-        u.bytes = {static_cast<std::uint8_t>(a >> 24), static_cast<std::uint8_t>(a >> 16),
-                   static_cast<std::uint8_t>(a >> 8),  static_cast<std::uint8_t>(a),
-                   static_cast<std::uint8_t>(b >> 8),  static_cast<std::uint8_t>(b),
-                   static_cast<std::uint8_t>(c >> 8),  static_cast<std::uint8_t>(c)};
-        for (std::size_t i = 3; i < 11; ++i)
-            u.bytes[i + 5] = static_cast<std::uint8_t>(field(names[i], PrimitiveType::Byte));
+        u.bytes = {byte(0, 24), byte(0, 16), byte(0, 8), byte(0, 0), byte(1, 8), byte(1, 0), byte(2, 8), byte(2, 0),
+                   byte(3, 0),  byte(4, 0),  byte(5, 0), byte(6, 0), byte(7, 0), byte(8, 0), byte(9, 0), byte(10, 0)};
         return u;
     }
     static void Names(NameSet& names) { names.insert(std::string(FullName())); }
@@ -592,18 +649,18 @@ struct Codec<std::optional<std::vector<T>>> {
         const Object& o = d.Class(v, Canonical(), "a list");
         Decoder::Visit visit(d, v);
         static constexpr std::array<std::string_view, 3> names{"_items", "_size", "_version"};
-        d.ExpectMembers(o, v, names);
+        const auto members = d.ExpectMembers(o, v, names);
         std::int32_t size;
         {
             Decoder::Step step(d, "_size");
-            size = Codec<std::int32_t>::Read(d, d.Member(o, v, "_size"));
+            size = Codec<std::int32_t>::Read(d, *members[1]);
         }
         {
             Decoder::Step step(d, "_version");
-            Codec<std::int32_t>::Read(d, d.Member(o, v, "_version"));
+            Codec<std::int32_t>::Read(d, *members[2]);
         }
         Decoder::Step step(d, "_items");
-        const Value& itemsValue = d.Member(o, v, "_items");
+        const Value& itemsValue = *members[0];
         const Object& items = d.Array(itemsValue, "the list's items");
         Decoder::Visit visitItems(d, itemsValue);
         std::uint32_t length = d.doc().ArrayOf(items).length;
@@ -748,19 +805,18 @@ struct Codec<std::optional<SaveMap<K, V>>> {
         const Object& o = d.Class(v, Canonical(), "a dictionary");
         Decoder::Visit visit(d, v);
         static constexpr std::array<std::string_view, 4> names{"Version", "Comparer", "HashSize", "KeyValuePairs"};
-        d.ExpectMembers(o, v, names, 3);
+        const auto members = d.ExpectMembers(o, v, names, 3);
         {
             Decoder::Step step(d, "Version");
-            Codec<std::int32_t>::Read(d, d.Member(o, v, "Version"));
+            Codec<std::int32_t>::Read(d, *members[0]);
         }
         {
             Decoder::Step step(d, "HashSize");
-            if (Codec<std::int32_t>::Read(d, d.Member(o, v, "HashSize")) < 0)
-                d.Fail(v.offset, "the hash size is negative");
+            if (Codec<std::int32_t>::Read(d, *members[2]) < 0) d.Fail(v.offset, "the hash size is negative");
         }
         {
             Decoder::Step step(d, "Comparer");
-            const Value& comparer = d.Member(o, v, "Comparer");
+            const Value& comparer = *members[1];
             if (comparer.kind != Value::Kind::Null) {
                 bool known = false;
                 for (const auto& name : AcceptedComparers()) known = known || d.IsClass(comparer, name);
@@ -769,9 +825,9 @@ struct Codec<std::optional<SaveMap<K, V>>> {
             }
         }
         Map out;
-        if (!d.HasMember(o, "KeyValuePairs")) return out;
+        if (!members[3]) return out;
         Decoder::Step step(d, "KeyValuePairs");
-        const Value& pairsValue = d.Member(o, v, "KeyValuePairs");
+        const Value& pairsValue = *members[3];
         if (pairsValue.kind == Value::Kind::Null) return out;
         const Object& pairs = d.Array(pairsValue, "the key/value pairs");
         Decoder::Visit visitPairs(d, pairsValue);

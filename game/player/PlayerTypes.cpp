@@ -10,18 +10,23 @@
 #include "game/player/DamageCallback.h"
 #include "game/player/DamageDirectionCue.h"
 #include "game/player/DamageVectorIndicator.h"
+#include "game/player/ExplosionVisual.h"
+#include "game/player/GrenadeScript.h"
 #include "game/player/HealthDisplayLink.h"
 #include "game/player/HealthPickUp.h"
 #include "game/player/HitConfirm.h"
 #include "game/player/ImpactScript.h"
+#include "game/player/ImpactSound.h"
 #include "game/player/KillArea.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDamage.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/Projectile.h"
 #include "game/player/ProjectilePool.h"
+#include "game/player/ProjectileScript.h"
 #include "game/player/Respawn.h"
 #include "game/player/RespawnPoints.h"
+#include "game/player/ShellLauncher.h"
 #include "game/player/TouchHudLink.h"
 
 namespace game {
@@ -49,6 +54,11 @@ void RegisterPlayerTypes() {
     registry.Register<ProjectilePool>();
     registry.Register<ImpactScript>();
     registry.Register<BulletImpactEffectPool>();
+    registry.Register<GrenadeScript>();
+    registry.Register<ProjectileScript>();
+    registry.Register<ImpactSound>();
+    registry.Register<ExplosionVisual>();
+    registry.Register<ShellLauncher>();
     registry.Register<TouchHudLink>();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/player/BulletHitReceiver.h"
 #include "game/player/BulletImpactEffectPool.h"
 #include "game/player/Character.h"
 #include "game/player/HitConfirm.h"
@@ -89,6 +90,9 @@ void Projectile::OnCollisionEnter(const engine::Collision& collision) {
             if (auto* barrel = Touched<kits::rig::ExplosiveBarrel>(collision)) barrel->explode = true;
         } else if (tagged->CompareTag("GasTank")) {
             if (auto* tank = Touched<kits::rig::GasTank>(collision)) tank->isHit = true;
+        } else if (tagged->CompareTag("GalleryTarget") || tagged->CompareTag("HitActivate")) {
+            // Skipped when the object has no receiver.
+            if (auto* receiver = Touched<BulletHitReceiver>(collision)) receiver->Hit();
         }
     }
     Destroy();

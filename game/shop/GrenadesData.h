@@ -18,7 +18,8 @@ public:
 
     std::shared_ptr<const engine::Template> _grenade;
 
-    STRIKE_REFLECT(GrenadesData, ShopElement) { r.Field("_grenade", &GrenadesData::_grenade); }
+    // Read when first thrown: the grenade is made of the player's classes, above the shop.
+    STRIKE_REFLECT(GrenadesData, ShopElement) { r.DeferredTemplate("_grenade", &GrenadesData::_grenade); }
 };
 
 } // namespace game

@@ -2,7 +2,7 @@
 
 namespace game {
 
-// Registers the tutorial, its steps and its box for scene files.
+// Registers the tutorial, its steps, hints and box, and the scene transitions, for scene files.
 void RegisterTutorialTypes();
 
 } // namespace game

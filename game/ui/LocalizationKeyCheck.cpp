@@ -16,6 +16,7 @@ const std::vector<std::string>& LocalizationKeyFields() {
         "EpisodeLevel._descriptionLevel",
         "ShopElement._nameLocalizationKey",
         "ShopElement._descriptionLocalizationKey",
+        "PortalTeleport.displayName",
     };
     return fields;
 }

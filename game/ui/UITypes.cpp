@@ -5,6 +5,7 @@
 #include "game/ui/FPSPresenter.h"
 #include "game/ui/FailedMessagesPresenter.h"
 #include "game/ui/FireButton.h"
+#include "game/ui/GameCanvas.h"
 #include "game/ui/GameMessagePresenter.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/LocalizationText.h"
@@ -22,6 +23,7 @@ namespace game {
 void RegisterUITypes() {
     auto& registry = engine::content::TypeRegistry::Get();
     registry.Register<LocalizationManager>();
+    registry.Register<GameCanvas>();
     registry.Register<LocalizationText>();
     registry.Register<GameMessagePresenter>();
     registry.Register<FailedMessagesPresenter>();

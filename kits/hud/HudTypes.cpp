@@ -4,6 +4,8 @@
 #include "kits/hud/DamageDirectionIndicator.h"
 #include "kits/hud/HudDamageDisplay.h"
 #include "kits/hud/NavigationMarker.h"
+#include "kits/hud/NavigationOverlay.h"
+#include "kits/hud/OutlineHighlight.h"
 
 namespace kits::hud {
 
@@ -12,6 +14,8 @@ void RegisterHudTypes() {
     registry.Register<HudDamageDisplay>();
     registry.Register<DamageDirectionIndicator>();
     registry.Register<NavigationMarker>();
+    registry.Register<NavigationOverlay>();
+    registry.Register<OutlineHighlight>();
 }
 
 } // namespace kits::hud

@@ -56,11 +56,16 @@ void EnemyAgent::Start() {
 }
 
 void EnemyAgent::OnEnable() {
+    // Carried elsewhere while asleep (a pooled enemy at its next spawn point): that is its post now.
+    if (asleepSince_ && Vector3::Distance(*asleepSince_, transform()->position()) > 0.5f)
+        home_ = transform()->position();
+    asleepSince_.reset();
     if (dead_) ResetAgent();
     rig::Noise::Made().Add(this, &EnemyAgent::Hear);
 }
 
 void EnemyAgent::OnDisable() {
+    asleepSince_ = transform()->position();
     rig::Noise::Made().Remove(this, &EnemyAgent::Hear);
     Leave();
 }
@@ -156,7 +161,9 @@ void EnemyAgent::Damage(int32_t damage, TargetType, engine::Transform* attacker,
         push = push.normalized() * static_cast<float>(ragdollForce);
     }
     if (health_ <= 0) {
-        Killed(*this, lastAttacker_.get());
+        engine::Transform* killer = lastAttacker_.get();
+        if (killReport_ && killer && killer->gameObject()->CompareTag("Untagged")) killReport_(*this);
+        Killed(*this, killer);
         Die(push);
         return;
     }
@@ -339,6 +346,7 @@ void EnemyAgent::PickCover() {
 void EnemyAgent::Fire(float distance) {
     cooldown_ = 1.0f / std::max(0.01f, shotsPerSecond);
     ++shots_;
+    if (playerAttackReport_ && target_ && target_->gameObject()->CompareTag("Player")) playerAttackReport_(*this);
     AttackLaunched(*this, target_.get());
     const Vector3 from = muzzle ? muzzle->position() : Eye();
     rig::Noise::Made()(from, shotNoiseRadius, transform());

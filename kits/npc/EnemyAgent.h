@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kits::npc {
@@ -75,6 +76,14 @@ public:
     engine::Event<EnemyAgent&, engine::Transform*> AttackLaunched;
     // Raised by the killing hit before the agent dies, with the last attacker (may be null).
     engine::Event<EnemyAgent&, engine::Transform*> Killed;
+
+    // What the game hears from every agent, set once when the game's types are registered.
+    using Report = void (*)(EnemyAgent& agent);
+    // A killing hit whose last attacker carries the tag "Untagged" (the player's character), before
+    // the agent dies.
+    static void SetKillReport(Report report) { killReport_ = report; }
+    // Each ranged attack at a target tagged "Player", before the shot.
+    static void SetPlayerAttackReport(Report report) { playerAttackReport_ = report; }
 
     // Hands the death action to a DeathActionBinder on this object, then activates.
     void Activate(std::function<void()> deathAction);
@@ -189,6 +198,9 @@ private:
     bool started_ = false, hasCover_ = false;
     engine::Vector3 cover_;
     engine::Ref<engine::Transform> lastAttacker_;
+    std::optional<engine::Vector3> asleepSince_; // where it was put to sleep
+    static inline Report killReport_ = nullptr;
+    static inline Report playerAttackReport_ = nullptr;
 };
 
 } // namespace kits::npc

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -14,6 +15,9 @@ void Casing::Awake() {
     std::vector<engine::MeshRenderer*> found;
     gameObject()->GetComponentsInChildren(found, true);
     renderers_.assign(found.begin(), found.end());
+    std::vector<engine::Collider*> shapes;
+    gameObject()->GetComponentsInChildren(shapes, true);
+    colliders_.assign(shapes.begin(), shapes.end());
     Show(false);
 }
 
@@ -39,6 +43,9 @@ void Casing::Show(bool shown) {
     visible_ = shown;
     for (const auto& r : renderers_)
         if (engine::MeshRenderer* renderer = r.get()) renderer->SetEnabled(shown);
+    for (const auto& c : colliders_)
+        if (engine::Collider* collider = c.get()) collider->SetEnabled(shown);
+    if (engine::Rigidbody* body = body_.get()) body->SetEnabled(shown);
 }
 
 } // namespace kits::rig

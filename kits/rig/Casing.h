@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace engine {
+class Collider;
 class MeshRenderer;
 class Rigidbody;
 } // namespace engine
@@ -15,8 +16,8 @@ class Rigidbody;
 namespace kits::rig {
 
 // A spent shell: thrown out of the ejection port, visible for `lifetime` seconds, then hidden until
-// its weapon throws it again. It stays active all along so that reusing it costs nothing: hidden, it
-// simply lies where it fell.
+// its weapon throws it again. It stays active all along; hidden, its body and colliders are switched
+// off (switching them on again allocates nothing).
 class Casing : public engine::Component {
 public:
     float lifetime = 2;                                                  // seconds
@@ -40,6 +41,8 @@ private:
 
     engine::Ref<engine::Rigidbody> body_;
     std::vector<engine::Ref<engine::MeshRenderer>> renderers_;
+    // Out of the physics world while hidden: a bullet must not stop on a shell no one sees.
+    std::vector<engine::Ref<engine::Collider>> colliders_;
     float lifeLeft_ = 0;
     bool visible_ = true;
 };

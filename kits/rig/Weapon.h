@@ -128,7 +128,8 @@ public:
         r.Field("shotCount", &Weapon::shotCount);
         r.Field("spread", &Weapon::spread);
         r.Field("projectileImpulse", &Weapon::projectileImpulse);
-        r.Field("prefabProjectile", &Weapon::prefabProjectile);
+        // Read when first fired: the bullets are made of the game's classes.
+        r.DeferredTemplate("prefabProjectile", &Weapon::prefabProjectile);
         r.Field("hearingRadius", &Weapon::hearingRadius);
         r.Field("cycledReload", &Weapon::cycledReload);
         r.Field("canReloadAimed", &Weapon::canReloadAimed);

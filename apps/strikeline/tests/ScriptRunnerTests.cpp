@@ -4,10 +4,13 @@
 #include "apps/strikeline/ScriptRunner.h"
 
 #include "engine/content/AssetDatabase.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/input/InputBindingLoader.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Text.h"
@@ -134,6 +137,55 @@ TEST_F(ScriptRunnerTest, CommandsThatCannotWorkFailNamingTheirLine) {
     }
 }
 
+TEST_F(ScriptRunnerTest, TheScriptsGamepadDrivesActionsAndComesAndGoes) {
+    engine::InputAction* jump = host->input().FindAction("Player/Jump");
+    engine::InputAction* fire = host->input().FindAction("Player/Fire");
+    engine::InputAction* move = host->input().FindAction("Player/Move");
+    ASSERT_TRUE(jump && fire && move);
+    Run("pad-connect\n"
+        "pad-button A down\n"
+        "pad-axis RightTrigger 1\n"
+        "pad-axis LeftStick 0 1\n"
+        "frames 1\n",
+        ScriptRunner::Status::Finished);
+    EXPECT_EQ(host->input().gamepadCount(), 1);
+    EXPECT_TRUE(jump->IsPressed());
+    EXPECT_TRUE(fire->IsPressed());
+    EXPECT_EQ(move->ReadValue<engine::Vector2>(), (engine::Vector2{0, 1}));
+    // Pulled out with everything held, then plugged in again at rest.
+    Run("pad-disconnect\nframes 1\npad-connect\nframes 1\n", ScriptRunner::Status::Finished);
+    EXPECT_EQ(host->input().gamepadCount(), 1);
+    EXPECT_FALSE(jump->IsPressed());
+    EXPECT_FALSE(fire->IsPressed());
+    EXPECT_EQ(move->ReadValue<engine::Vector2>(), (engine::Vector2{}));
+}
+
+TEST_F(ScriptRunnerTest, ExpectNearFindsTheObjectByPathOrName) {
+    Run("expect-near \"Demo:/Room/Back Wall\" 0 1.75 7 0\n"
+        "expect-near \"Back Wall\" 0.3 1.75 6.6 0.55\n",
+        ScriptRunner::Status::Finished);
+    struct Case {
+        const char* script;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"expect-near \"Back Wall\" 0 1.75 9 1.5",
+         "line 1: expect-near Back Wall: at (0.00, 1.75, 7.00), 2.00 from (0.00, 1.75, 9.00)"},
+        {"expect-near Demo:/Room/Nothing 0 0 0 1", "line 1: expect-near Demo:/Room/Nothing: no such object"},
+        {"expect-near Nothing 0 0 0 1", "line 1: expect-near Nothing: no active object of that name"},
+        {"expect-near Joint 0 0 0 100", "line 1: expect-near Joint: 5 active objects have that name; give a path"},
+        {"pad-disconnect", "line 1: pad-disconnect the script's gamepad is not connected"},
+        {"pad-button A down", "line 1: pad-button A: no gamepad connected (pad-connect first)"},
+        {"pad-connect\npad-connect", "line 2: pad-connect the script's gamepad is already connected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string failure = Run(c.script, ScriptRunner::Status::Failed);
+        EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
+        if (host->input().gamepadKnown(1000)) host->input().GamepadDisconnected(1000);
+    }
+}
+
 TEST_F(ScriptRunnerTest, FilesEventsPauseTapAndQuit) {
     std::ofstream(dataDir + "/LevelsSystem.sdf") << "x";
     kits::analytics::Analytics::LogEvent("death");
@@ -154,3 +206,39 @@ TEST_F(ScriptRunnerTest, FilesEventsPauseTapAndQuit) {
 }
 
 } // namespace
+
+// A stand-in for the player in the demo room: a body tagged "Player" with its camera, and a target.
+TEST_F(ScriptRunnerTest, AimAtTurnsTheViewOntoTheNearestLiveObjectAndWalkToGivesUp) {
+    engine::World& world = host->world();
+    engine::GameObject* body = world.CreateGameObject("Body");
+    body->SetTag("Player");
+    body->transform()->SetPosition({0, 0, 0});
+    engine::GameObject* camera = world.CreateGameObject("Camera");
+    camera->SetTag("MainCamera");
+    camera->transform()->SetParent(body->transform(), false);
+    camera->transform()->SetLocalPosition({0, 1.6f, 0});
+    for (const engine::Vector3 at : {engine::Vector3{4, 0, 3}, engine::Vector3{-20, 0, -20}}) {
+        engine::GameObject* target = world.CreateGameObject("Target");
+        target->transform()->SetPosition(at);
+    }
+    Run("aim-at Nobody,Target\n", ScriptRunner::Status::Finished);
+    // The nearer target, at its chest (1.3 m), from the eye at 1.6 m.
+    const engine::Vector3 look = camera->transform()->forward();
+    const engine::Vector3 want = (engine::Vector3{4, 1.3f, 3} - engine::Vector3{0, 1.6f, 0}).normalized();
+    EXPECT_GT(engine::Vector3::Dot(look, want), 0.999f);
+
+    struct Case {
+        const char* script;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"aim-at Nobody", "line 1: aim-at Nobody: no active object of that name is alive"},
+        {"walk-to 30 0", "line 1: walk-to did not get there within 60 s: the player is at (0.00, 0.00, 0.00)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string failure = Run(c.script, ScriptRunner::Status::Failed);
+        EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
+    }
+    Run("walk-to 0.5 0.5\naim-at Nobody 0.2\n", ScriptRunner::Status::Finished);
+}

@@ -97,6 +97,73 @@ TEST(ScriptTest, BadLinesAreRefusedNamingTheLine) {
     }
 }
 
+TEST(ScriptTest, ParsesGamepadAndPositionCommands) {
+    const char* source =
+        "pad-connect\n"
+        "pad-button RightShoulder down\n"
+        "pad-button a up\n"
+        "pad-axis LeftTrigger 0.75\n"
+        "pad-axis RightStickY -1\n"
+        "pad-axis LeftStick 0.5 -1\n"
+        "pad-disconnect\n"
+        "expect-near RigTest:/Player 0 0.05 -2.5 0.75\n"
+        "expect-near \"Back Wall\" 0 1.75 7 0\n";
+    std::vector<ScriptCommand> c;
+    std::string error;
+    ASSERT_TRUE(Script::Parse(source, c, error)) << error;
+    ASSERT_EQ(c.size(), 9u);
+    EXPECT_EQ(c[0].op, Op::PadConnect);
+    EXPECT_EQ(c[1].op, Op::PadButton);
+    EXPECT_EQ(c[1].name, "RightShoulder");
+    EXPECT_TRUE(c[1].down);
+    EXPECT_FALSE(c[2].down);
+    EXPECT_EQ(c[3].op, Op::PadAxis);
+    EXPECT_FLOAT_EQ(c[3].x, 0.75f);
+    EXPECT_FALSE(c[3].stick);
+    EXPECT_FLOAT_EQ(c[4].x, -1);
+    EXPECT_TRUE(c[5].stick);
+    EXPECT_FLOAT_EQ(c[5].x, 0.5f);
+    EXPECT_FLOAT_EQ(c[5].y, -1);
+    EXPECT_EQ(c[6].op, Op::PadDisconnect);
+    EXPECT_EQ(c[7].op, Op::ExpectNear);
+    EXPECT_EQ(c[7].name, "RigTest:/Player");
+    EXPECT_FLOAT_EQ(c[7].y, 0.05f);
+    EXPECT_FLOAT_EQ(c[7].z, -2.5f);
+    EXPECT_FLOAT_EQ(c[7].radius, 0.75f);
+    EXPECT_EQ(c[8].name, "Back Wall");
+}
+
+TEST(ScriptTest, BadGamepadAndPositionLinesAreRefused) {
+    struct Case {
+        const char* source;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"pad-connect 2", "line 1: unexpected '2' after pad-connect"},
+        {"pad-button A", "line 1: pad-button takes a gamepad button and down or up"},
+        {"pad-button A pressed", "line 1: pad-button takes a gamepad button and down or up"},
+        {"pad-button Triangle down", "line 1: pad-button: unknown gamepad button 'Triangle'"},
+        {"pad-button LeftTrigger down", "line 1: pad-button: unknown gamepad button 'LeftTrigger'"},
+        {"pad-axis LeftTrigger -0.5", "line 1: pad-axis takes a trigger and its value from 0 to 1"},
+        {"pad-axis RightStickX 1.5", "line 1: pad-axis takes a stick axis and its value from -1 to 1"},
+        {"pad-axis LeftStick 1", "line 1: pad-axis takes a stick and its position"},
+        {"pad-axis LeftStick 0 0 0", "line 1: unexpected '0' after pad-axis"},
+        {"pad-axis Wheel 1", "line 1: pad-axis: unknown gamepad axis 'Wheel'"},
+        {"pad-axis", "line 1: pad-axis takes an axis and its value"},
+        {"expect-near Player 0 0 0", "line 1: expect-near takes an object, a position and a radius"},
+        {"expect-near Player 0 0 0 -1", "line 1: expect-near takes an object, a position and a radius"},
+        {"expect-near Player 0 north 0 1", "line 1: expect-near takes an object, a position and a radius"},
+        {"expect-near Player 0 0 0 1 2", "line 1: unexpected '2' after expect-near"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        std::vector<ScriptCommand> out;
+        std::string error;
+        EXPECT_FALSE(Script::Parse(c.source, out, error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
 TEST(ScriptTest, MissingFileIsAnError) {
     std::vector<ScriptCommand> out;
     std::string error;
@@ -105,3 +172,48 @@ TEST(ScriptTest, MissingFileIsAnError) {
 }
 
 } // namespace
+
+TEST(ScriptTest, ParsesAimAndWalkCommands) {
+    struct Case {
+        const char* source;
+        Op op;
+        std::string name;
+        float seconds, x, z, radius;
+    };
+    const Case cases[] = {
+        {"aim-at Rifleman", Op::AimAt, "Rifleman", 0, 0, 0, 0},
+        {"aim-at Rifleman,Heavy 12.5", Op::AimAt, "Rifleman,Heavy", 12.5f, 0, 0, 0},
+        {"walk-to -6 6.5", Op::WalkTo, "", 0, -6, 6.5f, 0.75f},
+        {"walk-to 3 -10 1.5", Op::WalkTo, "", 0, 3, -10, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        std::vector<ScriptCommand> out;
+        std::string error;
+        ASSERT_TRUE(Script::Parse(c.source, out, error)) << error;
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].op, c.op);
+        EXPECT_EQ(out[0].name, c.name);
+        EXPECT_FLOAT_EQ(out[0].seconds, c.seconds);
+        EXPECT_FLOAT_EQ(out[0].x, c.x);
+        EXPECT_FLOAT_EQ(out[0].z, c.z);
+        EXPECT_FLOAT_EQ(out[0].radius, c.radius);
+    }
+    const std::pair<const char*, const char*> bad[] = {
+        {"aim-at", "line 1: aim-at takes an object name and seconds"},
+        {"aim-at Rifleman -1", "line 1: aim-at takes an object name and seconds (0 or more)"},
+        {"aim-at Rifleman soon", "line 1: aim-at takes an object name and seconds (0 or more)"},
+        {"aim-at Rifleman 2 3", "line 1: unexpected '3' after aim-at"},
+        {"walk-to 3", "line 1: walk-to takes a ground position and a radius"},
+        {"walk-to 3 north", "line 1: walk-to takes a ground position and a radius"},
+        {"walk-to 3 4 0", "line 1: walk-to takes a ground position and a radius (above 0)"},
+        {"walk-to 3 4 1 2", "line 1: unexpected '2' after walk-to"},
+    };
+    for (const auto& [source, message] : bad) {
+        SCOPED_TRACE(source);
+        std::vector<ScriptCommand> out;
+        std::string error;
+        EXPECT_FALSE(Script::Parse(source, out, error));
+        EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+    }
+}

@@ -473,7 +473,7 @@ bool ValueReader::ReadTemplateRef(const JsonValue& j, const ValueDesc& d, void* 
     }
     if (!j.isString()) return Wrong(j, "a template path or null");
     std::string problem;
-    std::shared_ptr<const Template> t = db_ ? db_->ResolveTemplate(j.stringValue(), problem) : nullptr;
+    std::shared_ptr<const Template> t = db_ ? db_->ResolveTemplate(j.stringValue(), problem, d.deferred) : nullptr;
     if (!t) {
         Error(db_ ? problem : "templates cannot be loaded here");
         return false;

@@ -217,6 +217,14 @@ public:
     }
 };
 
+// Names a round it only builds when it fires: the round's file is read at that moment.
+class Launcher : public engine::Component {
+public:
+    std::shared_ptr<const engine::Template> _round;
+
+    STRIKE_REFLECT(Launcher, engine::Component) { r.DeferredTemplate("_round", &Launcher::_round); }
+};
+
 inline void RegisterSampleTypes() {
     auto& r = engine::content::TypeRegistry::Get();
     r.Register<ItemData>();
@@ -225,6 +233,7 @@ inline void RegisterSampleTypes() {
     r.Register<Door>();
     r.Register<CountingDoor>();
     r.Register<Everything>();
+    r.Register<Launcher>();
 }
 
 } // namespace sample

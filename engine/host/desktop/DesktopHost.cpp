@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -81,6 +82,41 @@ int ButtonOf(uint8_t sdl) {
     }
 }
 
+std::optional<GamepadButton> PadButtonOf(uint8_t sdl) {
+    switch (sdl) {
+    case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE: return GamepadButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStickPress;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStickPress;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
+    default: return std::nullopt;
+    }
+}
+
+// SDL's axes run -32768..32767 with +y down; ours -1..1 with +y up, triggers 0..1.
+std::optional<std::pair<GamepadAxis, float>> PadAxisOf(uint8_t sdl, int16_t raw) {
+    const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    switch (sdl) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return std::pair{GamepadAxis::LeftStickX, v};
+    case SDL_CONTROLLER_AXIS_LEFTY: return std::pair{GamepadAxis::LeftStickY, -v};
+    case SDL_CONTROLLER_AXIS_RIGHTX: return std::pair{GamepadAxis::RightStickX, v};
+    case SDL_CONTROLLER_AXIS_RIGHTY: return std::pair{GamepadAxis::RightStickY, -v};
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return std::pair{GamepadAxis::LeftTrigger, std::max(v, 0.0f)};
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return std::pair{GamepadAxis::RightTrigger, std::max(v, 0.0f)};
+    default: return std::nullopt;
+    }
+}
+
 } // namespace
 
 struct DesktopHost::Platform {
@@ -98,6 +134,51 @@ struct DesktopHost::Platform {
     // SDL finger ids are 64-bit and arbitrary; the input system gets small numbers.
     std::array<SDL_FingerID, InputSystem::kMaxTouches> fingers{};
     std::array<bool, InputSystem::kMaxTouches> fingerUsed{};
+    // Open game controllers by their joystick instance id (what SDL's controller events carry).
+    std::array<SDL_GameController*, InputSystem::kMaxGamepads> pads{};
+    std::array<SDL_JoystickID, InputSystem::kMaxGamepads> padIds{};
+
+    // SDL reports the pads present at start as added too, so an open one is not opened twice.
+    void OpenPad(int deviceIndex, InputSystem& in) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+        for (size_t i = 0; i < pads.size(); ++i)
+            if (pads[i] && padIds[i] == id) return;
+        for (size_t i = 0; i < pads.size(); ++i) {
+            if (pads[i]) continue;
+            SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+            if (!pad) {
+                Log::Error(std::string("a gamepad could not be opened: ") + SDL_GetError());
+                return;
+            }
+            const SDL_JoystickID padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            if (!in.GamepadConnected(padId)) { // the input system's pads are all taken (a script's among them)
+                SDL_GameControllerClose(pad);
+                break;
+            }
+            pads[i] = pad;
+            padIds[i] = padId;
+            const char* name = SDL_GameControllerName(pad);
+            Log::Info(std::string("gamepad connected: ") + (name ? name : "unnamed"));
+            return;
+        }
+        Log::Info("a gamepad was plugged in, but " + std::to_string(pads.size()) + " are in use already");
+    }
+    void ClosePad(SDL_JoystickID id, InputSystem& in) {
+        for (size_t i = 0; i < pads.size(); ++i)
+            if (pads[i] && padIds[i] == id) {
+                SDL_GameControllerClose(pads[i]);
+                pads[i] = nullptr;
+                in.GamepadDisconnected(id);
+                Log::Info("gamepad disconnected");
+            }
+    }
+    void CloseAllPads() {
+        for (SDL_GameController*& pad : pads) {
+            if (pad) SDL_GameControllerClose(pad);
+            pad = nullptr;
+        }
+    }
 
     int FingerSlot(SDL_FingerID id, bool add) {
         for (int i = 0; i < InputSystem::kMaxTouches; ++i)
@@ -149,6 +230,9 @@ DesktopHost::DesktopHost(const HostOptions& options) : Host(options), p_(std::ma
         return;
     }
     p.sdlStarted = true;
+    // Without gamepads the game still plays on keyboard and mouse.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Info(std::string("gamepads are not available: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -192,6 +276,7 @@ DesktopHost::DesktopHost(const HostOptions& options) : Host(options), p_(std::ma
 DesktopHost::~DesktopHost() {
     Stop();
     Platform& p = *p_;
+    p.CloseAllPads();
     p.backend.reset();
     if (p.context) SDL_GL_DeleteContext(p.context);
     if (p.window) SDL_DestroyWindow(p.window);
@@ -262,6 +347,17 @@ void DesktopHost::PumpEvents() {
             }
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED: p.OpenPad(e.cdevice.which, in); break;
+        case SDL_CONTROLLERDEVICEREMOVED: p.ClosePad(e.cdevice.which, in); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const auto button = PadButtonOf(e.cbutton.button))
+                in.GamepadButtonChanged(e.cbutton.which, *button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (const auto axis = PadAxisOf(e.caxis.axis, e.caxis.value))
+                in.GamepadAxisChanged(e.caxis.which, axis->first, axis->second);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED: p.UpdateScreen(); break;

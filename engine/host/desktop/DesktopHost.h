@@ -8,7 +8,8 @@ namespace engine {
 
 // The game in a window: SDL2 window (resizable, or fullscreen), an OpenGL 3.3 core context drawn by
 // the GL renderer, vsync (unless switched off) plus a cap at HostOptions::fpsCap or else
-// Application::targetFrameRate, keyboard, mouse, wheel, touch and text events into the input system
+// Application::targetFrameRate, keyboard, mouse, wheel, touch, gamepad (SDL game controllers, opened
+// as they are plugged in and closed as they go) and text events into the input system
 // (and through it the UI), focus and minimising into the application notifications, closing into
 // quitting, the cursor state applied every frame. F3 shows and hides the frame-time readout.
 // Frames advance by the measured time between them.

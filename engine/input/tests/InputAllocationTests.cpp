@@ -34,6 +34,12 @@ TEST_F(InputTest, SteadyStateInputFramesAllocateNothing) {
         input.TouchDown(1, {10, 10});
         input.TouchMove(1, {float(i), 12});
         input.TouchUp(1, {float(i), 12});
+        // A pad held, moved and plugged out and in again now and then.
+        if (i % 50 == 0) input.GamepadDisconnected(3);
+        input.GamepadConnected(3);
+        input.GamepadButtonChanged(3, GamepadButton::A, i % 2 == 0);
+        input.GamepadAxisChanged(3, GamepadAxis::RightStickX, float(i % 9) / 9);
+        input.GamepadAxisChanged(3, GamepadAxis::RightTrigger, float(i % 3) / 2);
         if (i % 4 == 0) input.PressAction(jump);
         else input.ReleaseAction(jump);
         w.Step();

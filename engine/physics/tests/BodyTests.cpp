@@ -300,3 +300,74 @@ TEST(PhysicsWorldTest, TakesInWhatExistedBeforeIt) {
 
 } // namespace
 } // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+class BodySwitchTest : public PhysicsTest {};
+
+// Pooled objects are switched off and on many times a second: a body back from being off is the
+// same body it was (its shape as it is now, at rest, seen by queries and contacts again), and one
+// that is off is nowhere in the world.
+TEST_F(BodySwitchTest, ABodySwitchedOffIsGoneAndComesBackAsItIsNow) {
+    struct Case {
+        const char* name;
+        void (*off)(GameObject&);
+        void (*on)(GameObject&);
+        float radiusOn; // the ball's radius once it is back
+    };
+    const Case cases[] = {
+        {"the object", [](GameObject& go) { go.SetActive(false); }, [](GameObject& go) { go.SetActive(true); }, 0.5f},
+        {"the body only", [](GameObject& go) { go.GetComponent<Rigidbody>()->SetEnabled(false); },
+         [](GameObject& go) { go.GetComponent<Rigidbody>()->SetEnabled(true); }, 0.5f},
+        {"the collider only", [](GameObject& go) { go.GetComponent<SphereCollider>()->SetEnabled(false); },
+         [](GameObject& go) { go.GetComponent<SphereCollider>()->SetEnabled(true); }, 0.5f},
+        {"the object, grown while off",
+         [](GameObject& go) {
+             go.SetActive(false);
+             go.GetComponent<SphereCollider>()->radius = 1;
+         },
+         [](GameObject& go) { go.SetActive(true); }, 1},
+    };
+    Floor();
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 10;
+        GameObject* ball = Ball("Ball", {x, 3, 0}, 0.5f);
+        auto* log = ball->AddComponent<ContactLog>();
+        Seconds(1.5f);
+        auto* body = ball->GetComponent<Rigidbody>();
+        EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f) << "it fell and rests on the floor";
+
+        c.off(*ball);
+        Steps(1);
+        EXPECT_FALSE(Physics::Raycast({x, 10, 0}, Vector3::down(), 9.0f)) << "no query sees it while off";
+        // Moved and thrown while off: it comes back there, at rest.
+        ball->transform()->SetPosition({x, 4, 0});
+        log->entries.clear();
+        c.on(*ball);
+        Steps(1);
+        EXPECT_TRUE(Physics::Raycast({x, 10, 0}, Vector3::down(), 10 - 4 - c.radiusOn + 0.01f));
+        EXPECT_LT(body->velocity().magnitude(), 0.5f);
+        Seconds(1.5f);
+        EXPECT_NEAR(ball->transform()->position().y, c.radiusOn, 0.05f) << "it falls and lands again";
+        EXPECT_EQ(log->Count("CollisionEnter"), 1) << "the landing is reported once";
+    }
+}
+
+TEST_F(BodySwitchTest, DestroyingABodyWhileItIsOffLeavesNothingBehind) {
+    Floor();
+    GameObject* ball = Ball("Ball", {0, 0.5f, 0}, 0.5f);
+    Steps(2);
+    ball->SetActive(false);
+    Steps(1);
+    Destroy(ball);
+    Steps(2);
+    GameObject* other = Ball("Other", {0, 3, 0}, 0.5f);
+    Seconds(1.5f);
+    EXPECT_NEAR(other->transform()->position().y, 0.5f, 0.05f) << "nothing of the first ball is in the way";
+}
+
+} // namespace
+} // namespace engine::testing

@@ -83,6 +83,33 @@ TEST_F(RaycastTest, OddRaysAreHandled) {
 
 using QueryTest = PhysicsTest;
 
+// A player looks out of its own body: the camera sits inside the body's capsule, and what the eye
+// ray finds must be the door ahead, not the body.
+TEST_F(QueryTest, ARayStartingInsideAConvexBodyDoesNotSeeIt) {
+    Box("Door", {0, 1.7f, 3}, {1, 2, 0.1f});
+    GameObject* capsule = GameObject::Create("Capsule");
+    auto* c = capsule->AddComponent<CapsuleCollider>();
+    c->center = {0, 0.9f, 0};
+    c->height = 1.8f;
+    GameObject* body = GameObject::Create("Body");
+    body->transform()->SetPosition({0, 0, 0.2f});
+    auto* cc = body->AddComponent<CharacterController>();
+    cc->center = {0, 0.9f, 0};
+    cc->height = 1.8f;
+    Steps(1);
+    for (const Vector3 eye : {Vector3{0, 1.7f, 0}, Vector3{0, 1.7f, 0.2f}, Vector3{0, 0.9f, 0}}) {
+        SCOPED_TRACE(eye.z + eye.y);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(eye, {0, 0, 1}, hit, 10, Physics::AllLayers));
+        EXPECT_EQ(hit.collider->gameObject()->name(), "Door");
+    }
+    // From outside, the body is seen as before.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0.9f, -2}, {0, 0, 1}, hit, 10, Physics::AllLayers));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Capsule");
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-2f);
+}
+
 TEST_F(QueryTest, InfiniteRayReachesFarColliders) {
     Box("Distant", {3000, 0, 4000}, {10, 10, 10});
     RaycastHit hit;

@@ -588,6 +588,7 @@ void GLRenderBackend::State::DrawItems(const std::vector<DrawItem>& items, uint3
         if (!depthOnly) {
             glUniform1i(mesh.unlit, item.unlit ? 1 : 0);
             glUniform1i(mesh.shadows, item.receiveShadows && shadowsOn ? 1 : 0);
+            glCullFace(item.backFacesOnly ? GL_FRONT : GL_BACK);
         }
         glBindVertexArray(g->vao);
         PointInstances(instanceBase + i);

@@ -182,6 +182,15 @@ TEST(NrbfReaderTest, DamagedAndHostileStreamsAreRefusedWithTheirPlace) {
         {"reference to nothing",
          with([](auto& b) { b.Header().Library(2).Class(1, "LevelSaves", {Obj("OpenedLevels")}, 2).Ref(77).End(); }),
          "object 77", 131},
+        {"the first of two references to nothing",
+         with([](auto& b) { b.Header().Library(2).Class(1, "EpisodeData", {Obj("ScenesData"), Obj("SceneChangableEnvironment")}, 2).Ref(77).Ref(78).End(); }),
+         "object 77", 157},
+        {"a reference to nothing before one inside a later element",
+         with([](auto& b) {
+             b.Header().Library(2).Record(RecordType::ArraySingleObject).I32(1).I32(2).Ref(78);
+             b.Class(3, "LevelSaves", {Obj("OpenedLevels")}, 2).Ref(77).End();
+         }),
+         "object 78", 102},
         {"id defined twice",
          with([](auto& b) { b.Header().Library(2).Class(1, "LevelSaves", {Obj("OpenedLevels")}, 2).Null().ClassWithId(1, 1).Null().End(); }),
          "defined twice", 132},

@@ -1,4 +1,4 @@
-#include "game/player/tests/CharacterFixture.h"
+#include "game/player/testing/CharacterFixture.h"
 
 namespace game::test {
 namespace {

@@ -37,7 +37,8 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "strikeline-player-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) dir = made;
         const fs::path content(STRIKE_CONTENT_DIR);
-        for (const char* folder : {"assets/shop", "assets/weapons", "templates/weapons"}) {
+        for (const char* folder : {"assets/shop", "assets/weapons", "assets/props", "assets/projectiles",
+                                   "templates/weapons", "templates/projectiles"}) {
             fs::create_directories(fs::path(dir) / folder);
             fs::copy(content / folder, fs::path(dir) / folder, fs::copy_options::recursive);
         }

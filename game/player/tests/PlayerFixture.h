@@ -10,7 +10,7 @@
 #include "engine/core/testing/HeadlessWorld.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/player/Player.h"
-#include "game/player/tests/Catalogue.h"
+#include "game/player/testing/Catalogue.h"
 
 namespace game::test {
 

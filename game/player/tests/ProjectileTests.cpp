@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/player/BulletHitReceiver.h"
 #include "game/player/BulletImpactEffectPool.h"
 #include "game/player/HitConfirm.h"
 #include "game/player/ImpactScript.h"
@@ -40,6 +41,13 @@ namespace game {
 namespace {
 
 using engine::Vector3;
+
+// A panel or gallery target stand-in: counts the bullets it hears.
+class CountingReceiver : public engine::Component, public BulletHitReceiver {
+public:
+    int hits = 0;
+    void Hit() override { ++hits; }
+};
 
 class ProjectileTest : public ::testing::Test {
 protected:
@@ -162,9 +170,11 @@ TEST_F(ProjectileTest, UnhitBulletReturnsAfterDestroyAfterCountedFromEachHandOut
 TEST_F(ProjectileTest, FirstTouchReactsTheTaggedPropAndReturnsTheBulletInTheSameStep) {
     struct Case {
         const char* tag;
-        int kind; // 0 target, 1 barrel, 2 gas tank, 3 nothing to react
+        int kind; // 0 target, 1 barrel, 2 gas tank, 3 nothing to react, 4 a bullet receiver, 5 a receiver not heard
     };
-    const Case cases[] = {{"Target", 0}, {"ExplosiveBarrel", 1}, {"GasTank", 2}, {"Untagged", 3}, {"Metal", 3}};
+    const Case cases[] = {{"Target", 0},        {"ExplosiveBarrel", 1}, {"GasTank", 2},       {"Untagged", 3},
+                          {"Metal", 3},         {"HitActivate", 4},     {"GalleryTarget", 4}, {"HitActivate", 3},
+                          {"GalleryTarget", 3}, {"Untagged", 5}};
     auto bullet = Bullet(ProjectileType::assault);
     MakePool({bullet}, 2);
     Pool<Projectile>* rifles = pool->PoolOf(ProjectileType::assault);
@@ -176,6 +186,7 @@ TEST_F(ProjectileTest, FirstTouchReactsTheTaggedPropAndReturnsTheBulletInTheSame
         auto* target = c.kind == 0 ? wall->AddComponent<kits::rig::Target>() : nullptr;
         auto* barrel = c.kind == 1 ? wall->AddComponent<kits::rig::ExplosiveBarrel>() : nullptr;
         auto* tank = c.kind == 2 ? wall->AddComponent<kits::rig::GasTank>() : nullptr;
+        auto* receiver = c.kind >= 4 ? wall->AddComponent<CountingReceiver>() : nullptr;
         Steps(1);
         Shoot(*bullet, {x, 1, 0}, {0, 0, 1}, 300);
         int steps = 0;
@@ -193,6 +204,9 @@ TEST_F(ProjectileTest, FirstTouchReactsTheTaggedPropAndReturnsTheBulletInTheSame
         }
         if (tank) {
             EXPECT_TRUE(tank->isHit || tank->IsLeaking());
+        }
+        if (receiver) {
+            EXPECT_EQ(receiver->hits, c.kind == 4 ? 1 : 0) << "heard only through its tag";
         }
     }
 }

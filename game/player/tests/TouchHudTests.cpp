@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 #include "game/player/TouchHudLink.h"
-#include "game/player/tests/CharacterFixture.h"
+#include "game/player/testing/CharacterFixture.h"
 #include "game/ui/FireButton.h"
 #include "game/ui/TouchLookPad.h"
 #include "game/ui/TouchOrDesktopHud.h"

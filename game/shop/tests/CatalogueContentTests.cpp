@@ -12,6 +12,7 @@
 #include "engine/content/EngineTypes.h"
 #include "engine/core/Template.h"
 #include "engine/core/testing/HeadlessWorld.h"
+#include "game/player/PlayerTypes.h"
 #include "game/shop/AIDPackDataContainer.h"
 #include "game/shop/GrenadesDataContainer.h"
 #include "game/shop/MasterWeaponContainer.h"
@@ -38,6 +39,8 @@ protected:
         engine::RegisterEngineTypes();
         kits::rig::RegisterRigTypes();
         RegisterShopTypes();
+        // Grenades carry the player's grenade behaviour.
+        RegisterPlayerTypes();
     }
     // Every problem of the loads so far, one per line.
     std::string Errors() const { return engine::content::JoinErrors(db.loadErrors()); }
@@ -129,10 +132,13 @@ protected:
         engine::RegisterEngineTypes();
         kits::rig::RegisterRigTypes();
         RegisterShopTypes();
+        // Grenades and bullets carry the player's behaviours.
+        RegisterPlayerTypes();
         std::string pattern = (fs::temp_directory_path() / "strikeline-shop-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) dir = made;
         const fs::path content(STRIKE_CONTENT_DIR);
-        for (const char* folder : {"assets/shop", "assets/weapons", "templates/weapons"}) {
+        for (const char* folder : {"assets/shop", "assets/weapons", "assets/props", "assets/projectiles",
+                                   "templates/weapons", "templates/projectiles"}) {
             fs::create_directories(fs::path(dir) / folder);
             fs::copy(content / folder, fs::path(dir) / folder, fs::copy_options::recursive);
         }

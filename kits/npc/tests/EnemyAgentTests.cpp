@@ -1,3 +1,4 @@
+#include "engine/core/World.h"
 #include "kits/npc/CoverPoint.h"
 #include "kits/npc/DeathActionBinder.h"
 #include "kits/npc/tests/NpcFixture.h"
@@ -260,6 +261,29 @@ TEST_F(EnemyAgentTest, SetDestinationMakesThePointItsOnlyDestinationAndHome) {
     EXPECT_LT(Vector3::Distance(agent->transform()->position(), {6, 0, -10}), 0.5f);
     Seconds(4);
     EXPECT_LT(Vector3::Distance(agent->transform()->position(), {6, 0, -10}), 0.5f) << "went back on patrol";
+}
+
+TEST_F(EnemyAgentTest, AnAgentCarriedElsewhereWhileAsleepTakesItsNewPlaceAsHome) {
+    struct Case {
+        const char* name;
+        engine::Vector3 wakeAt;
+        engine::Vector3 home;
+    };
+    const Case cases[] = {
+        {"moved to another spawn point", {8, 0, -8}, {8, 0, -8}},
+        {"nudged by less than half a metre", {0.3f, 0, -6}, {0, 0, -6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyAgent* agent = Agent({0, 0, -6});
+        Steps(2);
+        agent->gameObject()->SetActive(false);
+        agent->transform()->SetPosition(c.wakeAt);
+        agent->gameObject()->SetActive(true);
+        EXPECT_LT(engine::Vector3::Distance(agent->homePosition(), c.home), 1e-3f);
+        engine::World::current()->Destroy(agent->gameObject());
+        Steps(1);
+    }
 }
 
 } // namespace

@@ -163,4 +163,53 @@ TEST_F(DesktopHostTest, F3SwitchesTheFrameTimeReadout) {
     }
 }
 
+// A game controller plugged in mid-game is opened and drives the input system's pad; pulled out, it
+// lets go of what it held; plugged in again, it works again. SDL's own virtual joystick stands in for
+// the hardware, so the whole road from SDL's controller events is real.
+TEST_F(DesktopHostTest, AGamepadPluggedInMidGameDrivesInputAndCanComeAndGo) {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) GTEST_SKIP() << "no game controller support here";
+    // SDL drops pad input while no window has focus; a virtual display may give it late or never.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    InputAction& jump = host->input().AddMap("Pad").AddAction("Jump");
+    jump.AddBinding(InputBinding::ForGamepadButton(GamepadButton::A));
+    InputAction& move = host->input().AddMap("Pad").AddAction("Move", InputActionType::Value, InputValueType::Vector2);
+    move.AddBinding(InputBinding::ForGamepadStick(GamepadStick::Left));
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first plug" : "plugged in again");
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                    SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        if (!SDL_IsGameController(index)) {
+            // SDL knows the virtual device as a joystick only: map its buttons and axes one to one.
+            char guid[64];
+            SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+            const std::string mapping =
+                std::string(guid) +
+                ",Virtual pad,a:b0,b:b1,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,rightstick:b8,"
+                "leftshoulder:b9,rightshoulder:b10,dpup:b11,dpdown:b12,dpleft:b13,dpright:b14,leftx:a0,lefty:a1,"
+                "rightx:a2,righty:a3,lefttrigger:a4,righttrigger:a5,";
+            ASSERT_GE(SDL_GameControllerAddMapping(mapping.c_str()), 0) << SDL_GetError();
+        }
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+        for (int i = 0; i < 10 && host->input().gamepadCount() == 0; ++i) ASSERT_TRUE(host->Frame());
+        ASSERT_EQ(host->input().gamepadCount(), 1);
+
+        SDL_Joystick* joystick = SDL_JoystickFromInstanceID(id);
+        ASSERT_NE(joystick, nullptr) << "the host opened it";
+        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768); // pushed away: up
+        for (int i = 0; i < 10 && !jump.IsPressed(); ++i) ASSERT_TRUE(host->Frame());
+        EXPECT_TRUE(jump.IsPressed());
+        EXPECT_NEAR(move.ReadValue<Vector2>().y, 1, 1e-3f);
+
+        ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+        for (int i = 0; i < 10 && host->input().gamepadCount() != 0; ++i) ASSERT_TRUE(host->Frame());
+        ASSERT_TRUE(host->Frame());
+        EXPECT_EQ(host->input().gamepadCount(), 0);
+        EXPECT_FALSE(jump.IsPressed());
+        EXPECT_EQ(move.ReadValue<Vector2>(), (Vector2{}));
+    }
+}
+
 } // namespace

@@ -19,6 +19,7 @@ std::unique_ptr<T> MakeElement(Guid guid, int price, const char* name) {
 }
 
 struct Catalogue {
+    Catalogue();
     std::unique_ptr<WeaponData> pistol = MakeElement<WeaponData>({1, 0, 0, 1}, 0, "Weapon.Pistol");
     std::unique_ptr<WeaponData> rifle = MakeElement<WeaponData>({1, 0, 0, 2}, 0, "Weapon.Rifle");
     std::unique_ptr<WeaponData> shotgun = MakeElement<WeaponData>({1, 0, 0, 3}, 200, "Weapon.Shotgun");

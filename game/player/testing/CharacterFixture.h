@@ -31,7 +31,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerDamage.h"
 #include "game/player/PlayerHealth.h"
-#include "game/player/tests/Catalogue.h"
+#include "game/player/testing/Catalogue.h"
 #include "kits/rig/CharacterAnimationEvents.h"
 #include "kits/rig/Inventory.h"
 #include "kits/rig/Movement.h"
@@ -153,6 +153,19 @@ protected:
         if (gateOpen) FlowGate::Open();
         body->SetActive(true);
         Arm(std::move(setups));
+        character->RefreshWeaponSetup();
+        Frames(1);
+    }
+
+    // Wakes the player with copies of these weapon templates, the first one held.
+    void Begin(const std::vector<std::shared_ptr<const engine::Template>>& weapons) {
+        FlowGate::Open();
+        body->SetActive(true);
+        for (const auto& t : weapons) {
+            templates.push_back(t);
+            inventory->AddWeapon(*t);
+        }
+        inventory->Init(0);
         character->RefreshWeaponSetup();
         Frames(1);
     }

@@ -1,0 +1,28 @@
+# After the armoury run: the profile (read back through `savetool dump`) owns the rifle bought, carries
+# it in slot 1, has its red dot (scope 1) bought and fitted, and paid for both.
+#   cmake -DSAVETOOL=... -DFILE=.../AllPlayerData.sdf -P armoury_profile_check.cmake
+execute_process(COMMAND ${SAVETOOL} dump ${FILE} RESULT_VARIABLE status OUTPUT_VARIABLE dump)
+if(NOT status STREQUAL "0")
+  message(FATAL_ERROR "savetool dump ${FILE} failed (${status})")
+endif()
+message("${dump}")
+set(rifle 1777207467) # the first value of the Rifle AK's Guid
+function(expect what actual wanted)
+  if(NOT "${actual}" STREQUAL "${wanted}")
+    message(FATAL_ERROR "${what}: ${actual}, expected ${wanted}")
+  endif()
+endfunction()
+string(JSON money GET "${dump}" value Money)
+expect("money left" "${money}" 500)
+string(JSON slot1 GET "${dump}" value PlayerSelectedWeapons 1 m_Value0)
+expect("slot 1" "${slot1}" ${rifle})
+string(JSON owned LENGTH "${dump}" value PlayerWeapons)
+expect("owned weapons" "${owned}" 2)
+string(JSON bought GET "${dump}" value PlayerWeapons 1 Weapon m_Value0)
+expect("the weapon bought" "${bought}" ${rifle})
+string(JSON activeKind GET "${dump}" value PlayerWeapons 1 ActiveAttachmentsIndex 0 0)
+string(JSON activeIndex GET "${dump}" value PlayerWeapons 1 ActiveAttachmentsIndex 0 1)
+expect("fitted kind (0: scope)" "${activeKind}" 0)
+expect("fitted scope" "${activeIndex}" 1)
+string(JSON boughtScope GET "${dump}" value PlayerWeapons 1 BuyedAttachmentsAccessoriess 0 1 0)
+expect("bought scope" "${boughtScope}" 1)

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# MoneyTest (money_level over a copy of the content): bags, the supply box and the doubled level
+# payment in one run, then a second start on the same data. The payment must reach the profile
+# exactly once: the profile's money is read back with savetool after each run.
+#   money_run.sh STRIKELINE SAVETOOL CONTENT_DIR DATA_DIR(tests/data) WORK_DIR
+set -u
+game=$1 savetool=$2 content=$3 data=$4 work=$5
+rm -rf "$work"
+mkdir -p "$work/data"
+fail() {
+    echo "money run: $*"
+    cat "$work/run.log" 2>/dev/null
+    exit 1
+}
+cp -r "$content" "$work/content" && cp -r "$data/money_level/." "$work/content/" || fail "copying the content failed"
+"$savetool" write "$data/saves/profile_after_tutorial.json" "$work/data/AllPlayerData.sdf" >/dev/null || fail "savetool write failed"
+"$savetool" write "$data/saves/levels_episode_one.json" "$work/data/LevelsSystem.sdf" >/dev/null || fail "savetool write failed"
+money() { "$savetool" dump "$work/data/AllPlayerData.sdf" | grep -o '"Money": [0-9-]*' | grep -o '[0-9-]*$'; }
+run() {
+    timeout 180 "$game" --headless --data-dir "$work/data" --content "$work/content" --script "$1" >"$work/run.log" 2>&1 ||
+        fail "the scripted run $1 failed"
+    grep -q "line [0-9]*: $2 finished" "$work/run.log" || fail "the scripted run $1 did not finish"
+}
+
+start=$(money)
+run "$data/money_run.txt" "money run"
+payments=$(grep -c "level payment paid:" "$work/run.log")
+[ "$payments" = 1 ] || fail "the level payment was paid $payments times"
+paid=$(grep -o "level payment paid: [0-9]*" "$work/run.log" | grep -o '[0-9]*$')
+base=$((paid / 2))
+{ [ $((base * 2)) = "$paid" ] && [ "$base" -ge 1000 ] && [ "$base" -lt 2000 ]; } ||
+    fail "the doubled payment of level 1 was $paid"
+# Three bags of 250 and the box's 750.
+expected=$((start + 3 * 250 + 750 + paid))
+[ "$(money)" = "$expected" ] || fail "the profile holds $(money) money, expected $expected ($start + 750 + 750 + $paid)"
+
+sed "s/TOTAL/${expected}\$/" "$data/money_again.txt" >"$work/again.txt"
+run "$work/again.txt" "money again"
+grep -q "level payment paid:" "$work/run.log" && fail "the second start paid a level payment"
+[ "$(money)" = "$expected" ] || fail "after the second start the profile holds $(money) money, expected $expected"
+echo "money run: $start + bags 750 + box 750 + payment $paid (doubled $base) = $expected, paid once"

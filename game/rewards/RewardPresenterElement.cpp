@@ -1,0 +1,34 @@
+#include "game/rewards/RewardPresenterElement.h"
+
+#include <string>
+#include <utility>
+
+namespace game {
+
+void RewardPresenterElement::Awake() {
+    _timer = std::make_unique<Timer>(_showTime);
+    _timer->OnTimerFinish.Add(this, &RewardPresenterElement::OnTimerFinish);
+}
+
+void RewardPresenterElement::Init(const ShopElement& element, int count, std::function<void()> hide) {
+    if (!_timer) Awake();
+    if (engine::Text* text = _count.get()) text->text = "+" + std::to_string(count);
+    if (engine::Image* icon = _icon.get()) icon->sprite = element.Icon();
+    if (LocalizationText* name = _name.get()) name->Text(element.Name());
+    if (engine::Animator* animator = _animator.get()) animator->SetBool("IsActive", true);
+    _hide = std::move(hide);
+    _timer->SetTime(_showTime);
+    _timer->Start();
+}
+
+void RewardPresenterElement::OnTimerFinish() {
+    if (engine::Animator* animator = _animator.get()) animator->SetBool("IsActive", true);
+    StartCoroutine(HideAfterASecond());
+}
+
+engine::Routine RewardPresenterElement::HideAfterASecond() {
+    co_await engine::WaitForSeconds(1);
+    if (_hide) _hide();
+}
+
+} // namespace game
