@@ -36,7 +36,7 @@ void BM_InteractorFrame(benchmark::State& state) {
     GameObject::Create("Label", button->transform())->AddComponent<Text>();
     canvas->_openKey = "Interact.Open";
     canvas->_useKey = "Interact.Use";
-    canvas->_keyHint = "F";
+    canvas->_keyHint = std::string("F"); // a move: GCC 12 warns falsely on assigning a short literal here
     hud->SetActive(true);
     for (int i = 0; i < 20; ++i) {
         GameObject* go = GameObject::Create("Door");

@@ -12,7 +12,12 @@ void RewardPresenterElement::Awake() {
 
 void RewardPresenterElement::Init(const ShopElement& element, int count, std::function<void()> hide) {
     if (!_timer) Awake();
-    if (engine::Text* text = _count.get()) text->text = "+" + std::to_string(count);
+    if (engine::Text* text = _count.get()) {
+        // Appended rather than "+" + string: GCC 12 warns falsely on inserting at the front.
+        std::string label = "+";
+        label += std::to_string(count);
+        text->text = std::move(label);
+    }
     if (engine::Image* icon = _icon.get()) icon->sprite = element.Icon();
     if (LocalizationText* name = _name.get()) name->Text(element.Name());
     if (engine::Animator* animator = _animator.get()) animator->SetBool("IsActive", true);
