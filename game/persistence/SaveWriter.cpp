@@ -96,20 +96,21 @@ private:
             const bool ok = SaveFiles::WriteAtomically(job.path, job.bytes);
             job.bytes = {};
             lock.lock();
+            if (job.keepResult) results_[job.number] = ok;
+            if (job.done) {
+                completions_.emplace_back(std::move(job.done), ok);
+                // Posted before the job counts as done: whoever sees nothing pending finds the outcome
+                // already on its way to the main thread, due in the next frame.
+                lock.unlock();
+                engine::World::PostToMainThread([] { SaveWriter::RunCompletions(); });
+                lock.lock();
+            }
             written_ = job.number;
             if (--pending_[job.path] == 0) {
                 pending_.erase(job.path);
                 lastOf_.erase(job.path);
             }
-            if (job.keepResult) results_[job.number] = ok;
-            const bool report = static_cast<bool>(job.done);
-            if (report) completions_.emplace_back(std::move(job.done), ok);
             finished_.notify_all();
-            if (report) {
-                lock.unlock();
-                engine::World::PostToMainThread([] { SaveWriter::RunCompletions(); });
-                lock.lock();
-            }
         }
     }
 
