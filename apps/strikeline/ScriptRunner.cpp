@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace strikeline {
 namespace {
@@ -75,8 +76,27 @@ PlayerView FindPlayer(engine::World& world) {
     return view;
 }
 
-// Where a shot at an object goes: the middle of the chest of an enemy standing on its origin.
+// Where a shot at an object without a body of its own goes: the middle of the chest of a soldier
+// standing on its origin.
 constexpr float kAimHeight = 1.3f;
+
+// Where a shot at an object goes: the middle of its largest solid collider (a soldier's torso, also
+// when he crouches behind cover), or kAimHeight above a bare marker.
+engine::Vector3 AimPoint(const engine::GameObject& go) {
+    static std::vector<engine::Collider*> colliders; // kept: the runner asks every frame
+    colliders.clear();
+    go.GetComponentsInChildren(colliders);
+    const engine::Collider* largest = nullptr;
+    float volume = 0;
+    for (const engine::Collider* c : colliders) {
+        if (c->isTrigger) continue;
+        const engine::Vector3 size = c->bounds().size();
+        const float v = size.x * size.y * size.z;
+        if (!largest || v > volume) largest = c, volume = v;
+    }
+    if (largest && volume > 0) return largest->bounds().center;
+    return go.transform()->position() + engine::Vector3::up() * kAimHeight;
+}
 
 // Whether the object's name is one of a comma-separated list.
 bool NameIn(const std::string& name, std::string_view names) {
@@ -97,7 +117,7 @@ engine::Transform* FindAimTarget(engine::World& world, const std::string& names,
     world.ForEachGameObject([&](engine::GameObject& go) {
         if (!NameIn(go.name(), names)) return;
         if (const auto* agent = go.GetComponent<kits::npc::EnemyAgent>(); agent && agent->isDead()) return;
-        const engine::Vector3 point = go.transform()->position() + engine::Vector3::up() * kAimHeight;
+        const engine::Vector3 point = AimPoint(go);
         const engine::Vector3 to = point - eye;
         const float distance = to.magnitude();
         bool clear = true;
@@ -399,7 +419,7 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         const PlayerView view = FindPlayer(world);
         if (!view.body || !view.camera) return Fail(c, "no player (an object tagged Player with a MainCamera)");
         if (engine::Transform* target = FindAimTarget(world, c.name, view))
-            LookAt(view, target->position() + engine::Vector3::up() * kAimHeight);
+            LookAt(view, AimPoint(*target->gameObject()));
         else if (c.seconds <= 0) return Fail(c, c.name + ": no active object of that name is alive");
         return elapsed_ + 1e-6 >= c.seconds ? Step::Done : Step::Wait;
     }
@@ -424,7 +444,7 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
             if (phase_ == 1) return Step::Done; // the last of them is down (a reload pressed now was released above)
         } else {
             phase_ = 1;
-            LookAt(view, target->position() + engine::Vector3::up() * kAimHeight);
+            LookAt(view, AimPoint(*target->gameObject()));
             const auto* character = view.body->gameObject()->GetComponent<kits::rig::CharacterBehaviour>();
             const kits::rig::InventoryBehaviour* inventory = character ? character->GetInventory() : nullptr;
             const kits::rig::WeaponBehaviour* weapon = inventory ? inventory->GetEquipped() : nullptr;
