@@ -7,16 +7,9 @@
 set -u
 game=$1 savetool=$2 content=$3 data=$4 work=$5
 level="BBEFAF2F 4D7D0849 164E39A4 DF697148.sdf"
-rm -rf "$work"
-mkdir -p "$work/data"
-fail() {
-    echo "interaction runs: $*"
-    cat "$work/run.log" 2>/dev/null
-    exit 1
-}
-cp -r "$content" "$work/content" && cp -r "$data/ctx_level/." "$work/content/" || fail "copying the content failed"
-"$savetool" write "$data/saves/profile_after_tutorial.json" "$work/data/AllPlayerData.sdf" >/dev/null || fail "savetool write failed"
-"$savetool" write "$data/saves/levels_episode_one.json" "$work/data/LevelsSystem.sdf" >/dev/null || fail "savetool write failed"
+who="interaction runs"
+. "$data/level_overlay.sh"
+overlay_level ctx_level "$data/saves/profile_after_tutorial.json"
 run() {
     timeout 120 "$game" --headless --data-dir "$work/data" --content "$work/content" --script "$data/$1" >"$work/run.log" 2>&1 ||
         fail "the scripted run $1 failed"

@@ -4,16 +4,9 @@
 #   interact_screenshots.sh XVFB_RUN STRIKELINE SAVETOOL PNG_CHECK CONTENT_DIR DATA_DIR(tests/data) WORK_DIR
 set -u
 xvfb=$1 game=$2 savetool=$3 check=$4 content=$5 data=$6 work=$7
-rm -rf "$work"
-mkdir -p "$work/data"
-fail() {
-    echo "interaction screenshots: $*"
-    cat "$work/run.log" 2>/dev/null
-    exit 1
-}
-cp -r "$content" "$work/content" && cp -r "$data/ctx_level/." "$work/content/" || fail "copying the content failed"
-"$savetool" write "$data/saves/profile_after_tutorial.json" "$work/data/AllPlayerData.sdf" >/dev/null || fail "savetool write failed"
-"$savetool" write "$data/saves/levels_episode_one.json" "$work/data/LevelsSystem.sdf" >/dev/null || fail "savetool write failed"
+who="interaction screenshots"
+. "$data/level_overlay.sh"
+overlay_level ctx_level "$data/saves/profile_after_tutorial.json"
 (cd "$work" && timeout 120 "$xvfb" -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data" --content "$work/content" \
     --script "$data/interact_screenshots.txt" >"$work/run.log" 2>&1) || fail "the windowed run failed"
 grep -q "line [0-9]*: interact screenshots finished" "$work/run.log" || fail "the windowed run did not finish"

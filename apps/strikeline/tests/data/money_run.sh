@@ -5,16 +5,9 @@
 #   money_run.sh STRIKELINE SAVETOOL CONTENT_DIR DATA_DIR(tests/data) WORK_DIR
 set -u
 game=$1 savetool=$2 content=$3 data=$4 work=$5
-rm -rf "$work"
-mkdir -p "$work/data"
-fail() {
-    echo "money run: $*"
-    cat "$work/run.log" 2>/dev/null
-    exit 1
-}
-cp -r "$content" "$work/content" && cp -r "$data/money_level/." "$work/content/" || fail "copying the content failed"
-"$savetool" write "$data/saves/profile_after_tutorial.json" "$work/data/AllPlayerData.sdf" >/dev/null || fail "savetool write failed"
-"$savetool" write "$data/saves/levels_episode_one.json" "$work/data/LevelsSystem.sdf" >/dev/null || fail "savetool write failed"
+who="money run"
+. "$data/level_overlay.sh"
+overlay_level money_level "$data/saves/profile_after_tutorial.json"
 money() { "$savetool" dump "$work/data/AllPlayerData.sdf" | grep -o '"Money": [0-9-]*' | grep -o '[0-9-]*$'; }
 run() {
     timeout 180 "$game" --headless --data-dir "$work/data" --content "$work/content" --script "$1" >"$work/run.log" 2>&1 ||

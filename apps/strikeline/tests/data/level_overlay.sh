@@ -1,0 +1,17 @@
+# Sourced by the scripted runs on a test level: a fresh work folder with a copy of the content, the
+# test level laid over it, and a data directory holding a profile and the opened levels.
+# The sourcing script sets $work, $content, $data, $savetool and $who (the name its failures go by).
+fail() {
+    echo "$who: $*"
+    cat "$work/run.log" 2>/dev/null
+    exit 1
+}
+#   overlay_level OVERLAY_DIR(under $data) PROFILE_JSON
+overlay_level() {
+    rm -rf "$work"
+    mkdir -p "$work/data"
+    cp -r "$content" "$work/content" && cp -r "$data/$1/." "$work/content/" || fail "copying the content failed"
+    "$savetool" write "$2" "$work/data/AllPlayerData.sdf" >/dev/null || fail "savetool write failed"
+    "$savetool" write "$data/saves/levels_episode_one.json" "$work/data/LevelsSystem.sdf" >/dev/null ||
+        fail "savetool write failed"
+}
