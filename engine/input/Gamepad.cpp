@@ -1,5 +1,7 @@
 #include "engine/input/Gamepad.h"
 
+#include "engine/input/InputNames.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,16 +20,7 @@ constexpr std::array<std::string_view, 2> kStickNames{{"LeftStick", "RightStick"
 static_assert(kButtonNames[static_cast<size_t>(GamepadButton::DpadRight)] == "DpadRight",
               "gamepad button names out of step with the enumeration");
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
+using detail::EqualsIgnoreCase;
 
 template <class E, size_t N>
 std::optional<E> FromName(const std::array<std::string_view, N>& names, std::string_view name) {

@@ -1,5 +1,7 @@
 #include "engine/input/Key.h"
 
+#include "engine/input/InputNames.h"
+
 #include <array>
 
 namespace engine {
@@ -22,16 +24,7 @@ constexpr std::array<std::string_view, kKeyCount> kNames{{
 // clang-format on
 static_assert(kNames[static_cast<size_t>(Key::Mouse4)] == "Mouse4", "key names out of step with the enumeration");
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
+using detail::EqualsIgnoreCase;
 
 } // namespace
 
