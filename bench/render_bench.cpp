@@ -50,6 +50,14 @@ void Report(benchmark::State& state, engine::Host& host, size_t allocations) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
+// Frames of a loaded scene after the warm-up (fonts baked, lists at capacity), with their counters.
+void MeasureFrames(benchmark::State& state, engine::Host& host) {
+    for (int i = 0; i < 30; ++i) host.Frame();
+    engine::testing::AllocationScope scope;
+    for (auto _ : state) host.Frame();
+    Report(state, host, scope.count());
+}
+
 void BM_HeadlessDemoFrame(benchmark::State& state) {
     strikeline::RegisterTypes();
     engine::content::AssetDatabase db(STRIKE_CONTENT_DIR);
@@ -58,10 +66,7 @@ void BM_HeadlessDemoFrame(benchmark::State& state) {
         state.SkipWithError("the demo scene does not load");
         return;
     }
-    for (int i = 0; i < 30; ++i) host.Frame(); // fonts baked, lists at capacity
-    engine::testing::AllocationScope scope;
-    for (auto _ : state) host.Frame();
-    Report(state, host, scope.count());
+    MeasureFrames(state, host);
 }
 BENCHMARK(BM_HeadlessDemoFrame)->Unit(benchmark::kMicrosecond);
 
@@ -79,10 +84,7 @@ void BM_DesktopDemoFrame(benchmark::State& state) {
         state.SkipWithError("the demo scene does not load");
         return;
     }
-    for (int i = 0; i < 30; ++i) host->Frame();
-    engine::testing::AllocationScope scope;
-    for (auto _ : state) host->Frame();
-    Report(state, *host, scope.count());
+    MeasureFrames(state, *host);
     state.SetLabel(host->rendererDescription());
 }
 BENCHMARK(BM_DesktopDemoFrame)->Unit(benchmark::kMillisecond);
@@ -206,10 +208,7 @@ void BM_DesktopCrates(benchmark::State& state, bool ownBlocks) {
         state.SkipWithError("the crate yard does not load");
         return;
     }
-    for (int i = 0; i < 30; ++i) host->Frame();
-    engine::testing::AllocationScope scope;
-    for (auto _ : state) host->Frame();
-    Report(state, *host, scope.count());
+    MeasureFrames(state, *host);
     state.SetLabel(host->rendererDescription());
 }
 BENCHMARK_CAPTURE(BM_DesktopCrates, instanced, false)
