@@ -66,8 +66,8 @@ btScalar SlabEnter(const btVector3& from, const btVector3& delta, const btVector
 }
 
 // Whether a point lies inside the convex piece of an object that a ray result names (a compound's
-// child by its index). Bullet's cast through a capsule reports a ray that starts inside it at
-// distance 0; the queries' rule is that such a ray does not see it (a player's eye sits inside its
+// child by its index). Bullet's cast through a capsule (the only convex shape left to it here) reports a ray that
+// starts inside it at distance 0; the queries' rule is that such a ray does not see it (a player's eye sits inside its
 // own body).
 bool StartsInside(const btCollisionObject* o, int child, const btVector3& point) {
     const btCollisionShape* shape = o->getCollisionShape();
@@ -79,25 +79,12 @@ bool StartsInside(const btCollisionObject* o, int child, const btVector3& point)
         shape = compound->getChildShape(child);
     }
     const btVector3 p = pose.invXform(point);
-    switch (shape->getShapeType()) {
-    case CAPSULE_SHAPE_PROXYTYPE: {
-        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-        const int up = capsule->getUpAxis();
-        btVector3 q(0, 0, 0); // the nearest point of the capsule's inner segment
-        q[up] = btMax(-capsule->getHalfHeight(), btMin(capsule->getHalfHeight(), p[up]));
-        return (p - q).length2() < capsule->getRadius() * capsule->getRadius();
-    }
-    case CYLINDER_SHAPE_PROXYTYPE: {
-        const auto* cylinder = static_cast<const btCylinderShape*>(shape);
-        const int up = cylinder->getUpAxis();
-        const btVector3 h = cylinder->getHalfExtentsWithMargin();
-        const btScalar r = h[(up + 1) % 3];
-        btVector3 across = p;
-        across[up] = 0;
-        return btFabs(p[up]) < h[up] && across.length2() < r * r;
-    }
-    default: return false;
-    }
+    if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false; // meshes have no inside
+    const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+    const int up = capsule->getUpAxis();
+    btVector3 q(0, 0, 0); // the nearest point of the capsule's inner segment
+    q[up] = btMax(-capsule->getHalfHeight(), btMin(capsule->getHalfHeight(), p[up]));
+    return (p - q).length2() < capsule->getRadius() * capsule->getRadius();
 }
 
 // Closest hit along a segment. Boxes and spheres of their own are hit exactly here, without
