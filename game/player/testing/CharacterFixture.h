@@ -125,8 +125,9 @@ protected:
     void Arm(std::vector<WeaponSetup> setups, int held = 0) {
         const auto* controller = db.Load<engine::AnimatorController>("assets/weapons/controllers/Rifle");
         ASSERT_NE(controller, nullptr);
+        std::vector<std::shared_ptr<const engine::Template>> made;
         for (const WeaponSetup& s : setups) {
-            auto tmpl = std::make_shared<engine::Template>("Bare", [s, controller](engine::Transform* parent) {
+            made.push_back(std::make_shared<engine::Template>("Bare", [s, controller](engine::Transform* parent) {
                 engine::GameObject* go = engine::GameObject::Create("Bare", parent);
                 auto* weapon = go->AddComponent<kits::rig::Weapon>();
                 weapon->ammunitionTotal = s.magazine;
@@ -141,9 +142,16 @@ protected:
                 front->transform()->SetLocalPosition({0, 0, 0.5f});
                 weapon->muzzle = front->AddComponent<kits::rig::Muzzle>();
                 return go;
-            });
-            templates.push_back(tmpl);
-            inventory->AddWeapon(*tmpl);
+            }));
+        }
+        Hold(made, held);
+    }
+
+    // Copies of these weapon templates into the inventory, one of them in hand.
+    void Hold(const std::vector<std::shared_ptr<const engine::Template>>& weapons, int held) {
+        for (const auto& t : weapons) {
+            templates.push_back(t);
+            inventory->AddWeapon(*t);
         }
         inventory->Init(held);
     }
@@ -161,11 +169,7 @@ protected:
     void Begin(const std::vector<std::shared_ptr<const engine::Template>>& weapons) {
         FlowGate::Open();
         body->SetActive(true);
-        for (const auto& t : weapons) {
-            templates.push_back(t);
-            inventory->AddWeapon(*t);
-        }
-        inventory->Init(0);
+        Hold(weapons, 0);
         character->RefreshWeaponSetup();
         Frames(1);
     }
