@@ -31,6 +31,26 @@ bool TypeInfo::IsA(const TypeInfo* other) const {
     return false;
 }
 
+namespace detail {
+void AddField(TypeInfo& info, std::string_view name, const ValueDesc* desc, const void* member, size_t size,
+              void* (*access)(const unsigned char*, void*)) {
+    FieldInfo& f = info.fields.emplace_back();
+    f.name = name;
+    f.desc = desc;
+    std::memcpy(f.member, member, size);
+    f.access = access;
+}
+
+void AddMethod(TypeInfo& info, std::string_view name, CallArgument::Kind kind, const void* method, size_t size,
+               void (*call)(const unsigned char*, void*, const CallArgument&)) {
+    MethodInfo& m = info.methods.emplace_back();
+    m.name = name;
+    m.argument = kind;
+    std::memcpy(m.method, method, size);
+    m.call = call;
+}
+} // namespace detail
+
 const ValueDesc* DeferredTemplateDesc() {
     static const ValueDesc desc = [] {
         ValueDesc d = ValueTraits<std::shared_ptr<const Template>>::Make();

@@ -35,7 +35,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -104,16 +104,16 @@ struct ValueDesc {
 
     // Enum
     std::span<const EnumEntry> enumEntries;
-    std::function<void(void*, int32_t)> setEnum;
-    std::function<int32_t(const void*)> getEnum;
+    void (*setEnum)(void*, int32_t) = nullptr;
+    int32_t (*getEnum)(const void*) = nullptr;
 
     // Array / Optional
     const ValueDesc* element = nullptr;
     size_t fixedCount = 0; // std::array length; 0 for vectors and optionals
-    std::function<size_t(const void*)> count;
-    std::function<void(void*, size_t)> resize; // optional: 0 resets, 1 emplaces
-    std::function<void*(void*, size_t)> at;
-    std::function<const void*(const void*, size_t)> atConst;
+    size_t (*count)(const void*) = nullptr;
+    void (*resize)(void*, size_t) = nullptr; // optional: 0 resets, 1 emplaces
+    void* (*at)(void*, size_t) = nullptr;
+    const void* (*atConst)(const void*, size_t) = nullptr;
 
     // Record
     const TypeInfo* (*record)() = nullptr;
@@ -121,23 +121,23 @@ struct ValueDesc {
     // ObjectRef: the loader offers the referenced game object itself (wantsGameObject) or each of its
     // components in order until one is accepted.
     bool wantsGameObject = false;
-    std::function<bool(Object*)> accepts;
-    std::function<void(void*, Object*)> setObject;
-    std::function<Object*(const void*)> getObject;
+    bool (*accepts)(Object*) = nullptr;
+    void (*setObject)(void*, Object*) = nullptr;
+    Object* (*getObject)(const void*) = nullptr;
 
     // AssetRef
-    std::function<bool(const Asset*)> acceptsAsset;
-    std::function<void(void*, const Asset*)> setAsset;
-    std::function<const Asset*(const void*)> getAsset;
+    bool (*acceptsAsset)(const Asset*) = nullptr;
+    void (*setAsset)(void*, const Asset*) = nullptr;
+    const Asset* (*getAsset)(const void*) = nullptr;
 
     // TemplateRef; deferred: only the file's presence is checked on load, its objects are read when
     // the template is first built or loaded by path.
     bool deferred = false;
-    std::function<void(void*, std::shared_ptr<const Template>)> setTemplate;
-    std::function<const Template*(const void*)> getTemplate;
+    void (*setTemplate)(void*, std::shared_ptr<const Template>) = nullptr;
+    const Template* (*getTemplate)(const void*) = nullptr;
 
     // Event
-    std::function<AuthoredCalls*(void*)> calls;
+    AuthoredCalls* (*calls)(void*) = nullptr;
 
     // ObjectRef: the referenced class when known statically, so files can be checked before any
     // object exists; null when only `accepts` can tell.
@@ -148,8 +148,14 @@ struct ValueDesc {
 struct FieldInfo {
     std::string name;
     const ValueDesc* desc = nullptr;
-    std::function<void*(void*)> address; // self is the declaring class
-    std::function<const void*(const void*)> addressConst;
+    // Where the field lives in self, an instance of the declaring class.
+    void* address(void* self) const { return access(member, self); }
+    const void* addressConst(const void* self) const { return access(member, const_cast<void*>(self)); }
+
+    // The member pointer, kept as bytes so that one plain function per field type reads it: a
+    // type-erased callable per field made every module's type list slow to compile.
+    void* (*access)(const unsigned char* member, void* self) = nullptr;
+    alignas(void*) unsigned char member[sizeof(void*)]{};
 };
 
 // Constant argument of an authored call.
@@ -166,11 +172,14 @@ struct CallArgument {
 struct MethodInfo {
     std::string name;
     CallArgument::Kind argument = CallArgument::Kind::None;
-    std::function<void(void*, const CallArgument&)> invoke; // self is the declaring class
+    // Calls the method on self, an instance of the declaring class.
+    void invoke(void* self, const CallArgument& argument) const { call(method, self, argument); }
+    void (*call)(const unsigned char* method, void* self, const CallArgument& argument) = nullptr;
+    alignas(void*) unsigned char method[2 * sizeof(void*)]{}; // the member function pointer, as bytes
 
     // Object arguments: what the method takes (checked like an object reference field).
     const TypeInfo* (*argumentType)() = nullptr;
-    std::function<bool(Object*)> acceptsObject;
+    bool (*acceptsObject)(Object*) = nullptr;
 };
 
 enum class TypeRole : uint8_t { Record, Object, Component, Asset };
@@ -182,11 +191,11 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
-    std::function<Component*(GameObject&)> addComponent; // null for abstract classes
-    std::function<std::unique_ptr<Asset>()> createAsset;
-    std::function<void*(Object*)> fromObject; // null when o is not one
-    std::function<void*(Asset*)> fromAsset;
-    std::function<void*(const Asset*)> fromConstAsset;
+    Component* (*addComponent)(GameObject&) = nullptr; // null for abstract classes
+    std::unique_ptr<Asset> (*createAsset)() = nullptr;
+    void* (*fromObject)(Object*) = nullptr; // null when o is not one
+    void* (*fromAsset)(Asset*) = nullptr;
+    void* (*fromConstAsset)(const Asset*) = nullptr;
     const std::type_info* cppType = nullptr; // the exact C++ class, to find the type of an instance
 
     const FieldInfo* FindField(std::string_view name) const;
@@ -196,6 +205,21 @@ struct TypeInfo {
     void AllFields(std::vector<std::pair<const TypeInfo*, const FieldInfo*>>& out) const;
     bool IsA(const TypeInfo* other) const;
 };
+
+namespace detail {
+// A member pointer back from the bytes it was kept in.
+template <class P>
+P MemberFrom(const unsigned char* bytes) {
+    P p;
+    std::memcpy(&p, bytes, sizeof p);
+    return p;
+}
+// The type-independent part of declaring a field or a method, compiled once.
+void AddField(TypeInfo& info, std::string_view name, const ValueDesc* desc, const void* member, size_t size,
+              void* (*access)(const unsigned char*, void*));
+void AddMethod(TypeInfo& info, std::string_view name, CallArgument::Kind kind, const void* method, size_t size,
+               void (*call)(const unsigned char*, void*, const CallArgument&));
+} // namespace detail
 
 template <class T>
 struct ValueTraits; // describes a field type; unsupported types do not compile
@@ -219,64 +243,67 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M>
-    void Field(std::string name, M T::*member) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.desc = DescOf<M>();
-        f.address = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
-        f.addressConst = [member](const void* self) -> const void* { return &(static_cast<const T*>(self)->*member); };
-        info_.fields.push_back(std::move(f));
+    void Field(std::string_view name, M T::*member) {
+        static_assert(sizeof(member) <= sizeof(FieldInfo::member));
+        detail::AddField(info_, name, DescOf<M>(), &member, sizeof member,
+                         [](const unsigned char* m, void* self) -> void* {
+                             return &(static_cast<T*>(self)->*detail::MemberFrom<M T::*>(m));
+                         });
     }
 
     // A template reference read only when the template is first built: for an object that loads
     // where the template's own classes may be unknown (a kit's weapon naming the game's bullet).
-    void DeferredTemplate(std::string name, std::shared_ptr<const Template> T::*member) {
-        Field(std::move(name), member);
+    void DeferredTemplate(std::string_view name, std::shared_ptr<const Template> T::*member) {
+        Field(name, member);
         info_.fields.back().desc = DeferredTemplateDesc();
     }
 
     template <class R>
-    void Method(std::string name, R (T::*method)()) {
-        Add(std::move(name), CallArgument::Kind::None,
-            [method](void* self, const CallArgument&) { (static_cast<T*>(self)->*method)(); });
+    void Method(std::string_view name, R (T::*method)()) {
+        Add(name, CallArgument::Kind::None, method, [](const unsigned char* m, void* self, const CallArgument&) {
+            (static_cast<T*>(self)->*detail::MemberFrom<R (T::*)()>(m))();
+        });
     }
     template <class R>
-    void Method(std::string name, R (T::*method)(bool)) {
-        Add(std::move(name), CallArgument::Kind::Bool,
-            [method](void* self, const CallArgument& a) { (static_cast<T*>(self)->*method)(a.b); });
+    void Method(std::string_view name, R (T::*method)(bool)) {
+        Add(name, CallArgument::Kind::Bool, method, [](const unsigned char* m, void* self, const CallArgument& a) {
+            (static_cast<T*>(self)->*detail::MemberFrom<R (T::*)(bool)>(m))(a.b);
+        });
     }
     template <class R>
-    void Method(std::string name, R (T::*method)(int)) {
-        Add(std::move(name), CallArgument::Kind::Int,
-            [method](void* self, const CallArgument& a) { (static_cast<T*>(self)->*method)(a.i); });
+    void Method(std::string_view name, R (T::*method)(int)) {
+        Add(name, CallArgument::Kind::Int, method, [](const unsigned char* m, void* self, const CallArgument& a) {
+            (static_cast<T*>(self)->*detail::MemberFrom<R (T::*)(int)>(m))(a.i);
+        });
     }
     template <class R>
-    void Method(std::string name, R (T::*method)(float)) {
-        Add(std::move(name), CallArgument::Kind::Float,
-            [method](void* self, const CallArgument& a) { (static_cast<T*>(self)->*method)(a.f); });
+    void Method(std::string_view name, R (T::*method)(float)) {
+        Add(name, CallArgument::Kind::Float, method, [](const unsigned char* m, void* self, const CallArgument& a) {
+            (static_cast<T*>(self)->*detail::MemberFrom<R (T::*)(float)>(m))(a.f);
+        });
     }
     template <class R>
-    void Method(std::string name, R (T::*method)(const std::string&)) {
-        Add(std::move(name), CallArgument::Kind::String,
-            [method](void* self, const CallArgument& a) { (static_cast<T*>(self)->*method)(a.s); });
+    void Method(std::string_view name, R (T::*method)(const std::string&)) {
+        Add(name, CallArgument::Kind::String, method, [](const unsigned char* m, void* self, const CallArgument& a) {
+            (static_cast<T*>(self)->*detail::MemberFrom<R (T::*)(const std::string&)>(m))(a.s);
+        });
     }
     template <class R, class O>
     requires std::is_base_of_v<Object, O>
-    void Method(std::string name, R (T::*method)(O*)) {
-        Add(std::move(name), CallArgument::Kind::Object, [method](void* self, const CallArgument& a) {
-            (static_cast<T*>(self)->*method)(dynamic_cast<O*>(a.object.get()));
+    void Method(std::string_view name, R (T::*method)(O*)) {
+        Add(name, CallArgument::Kind::Object, method, [](const unsigned char* m, void* self, const CallArgument& a) {
+            (static_cast<T*>(self)->*detail::MemberFrom<R (T::*)(O*)>(m))(dynamic_cast<O*>(a.object.get()));
         });
         info_.methods.back().argumentType = detail::StaticTypeOf<O>();
         info_.methods.back().acceptsObject = [](Object* o) { return dynamic_cast<O*>(o) != nullptr; };
     }
 
 private:
-    void Add(std::string name, CallArgument::Kind kind, std::function<void(void*, const CallArgument&)> fn) {
-        MethodInfo m;
-        m.name = std::move(name);
-        m.argument = kind;
-        m.invoke = std::move(fn);
-        info_.methods.push_back(std::move(m));
+    template <class P>
+    void Add(std::string_view name, CallArgument::Kind kind, P method,
+             void (*call)(const unsigned char*, void*, const CallArgument&)) {
+        static_assert(sizeof(method) <= sizeof(MethodInfo::method));
+        detail::AddMethod(info_, name, kind, &method, sizeof method, call);
     }
     TypeInfo& info_;
 };
