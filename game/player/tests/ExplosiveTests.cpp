@@ -9,6 +9,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/EngineTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -24,9 +26,12 @@
 #include "game/player/IDestructible.h"
 #include "game/player/ImpactSound.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/PlayerTypes.h"
 #include "game/player/ProjectileScript.h"
+#include "game/shop/ShopTypes.h"
 #include "kits/npc/DamageArea.h"
 #include "kits/npc/EnemyAgent.h"
+#include "kits/rig/RigTypes.h"
 
 namespace game {
 namespace {
@@ -171,6 +176,33 @@ TEST_F(ExplosiveTest, AGrenadeWrecksVehiclesAndSparesWhatIsNotAnEnemy) {
     EXPECT_EQ(untagged->destroyed, 0);
     EXPECT_EQ(Lost(offMask), 0) << "colliders off the grenade's mask are not searched";
     EXPECT_EQ(Lost(near), 300);
+}
+
+// The grenades as the player throws them, from their content files: lying on the ground against a wall
+// with four enemies around, each enemy takes the blast. Searching every layer, the ground and the wall
+// took two of the four entries and two of the enemies were spared.
+TEST_F(ExplosiveTest, TheAuthoredGrenadesSpendTheirFourEntriesOnEnemiesNotOnTheGroundOrWalls) {
+    engine::RegisterEngineTypes();
+    kits::rig::RegisterRigTypes();
+    RegisterShopTypes();
+    RegisterPlayerTypes();
+    engine::content::AssetDatabase db(STRIKE_CONTENT_DIR);
+    for (const char* path : {"templates/weapons/grenades/Frag", "templates/weapons/grenades/Incendiary"}) {
+        SCOPED_TRACE(path);
+        w.world().ForEachGameObject([](engine::GameObject& go) { engine::Destroy(&go); }, true);
+        w.Step();
+        enemies.clear();
+        Ground();
+        engine::GameObject* wall = engine::GameObject::Create("Wall");
+        wall->transform()->SetPosition({0, 1.5f, -0.4f});
+        wall->AddComponent<engine::BoxCollider>()->size = {20, 3, 0.3f};
+        for (float x : {-3.0f, -1.0f, 1.0f, 3.0f}) Enemy({x, 0, 2});
+        const std::shared_ptr<const engine::Template> grenade = db.LoadTemplate(path);
+        ASSERT_TRUE(grenade);
+        engine::Instantiate(*grenade, Vector3{0, 0.1f, 0}, engine::Quaternion::identity());
+        Seconds(4);
+        for (auto* e : enemies) EXPECT_GT(Lost(e), 0) << "enemy at x = " << e->transform()->position().x;
+    }
 }
 
 TEST_F(ExplosiveTest, TheBlastIsDrawnOnTheGroundWithin50MetresOnly) {
