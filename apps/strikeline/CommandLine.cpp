@@ -70,7 +70,8 @@ const char* CommandLine::Usage() {
            "  --no-vsync               do not wait for the display between frames\n"
            "  --fps-cap N              at most N frames a second (0: no cap; default 60)\n"
            "  --show-fps               show the frame-time overlay from the start (F3 toggles it)\n"
-           "  --ads MODE               adverts: off, fill (default), nofill or fail\n"
+           "  --ads MODE               adverts: off, fill (default), nofill, fail, or rewarded (rewarded\n"
+           "                           videos fill, interstitials never do)\n"
            "  --crash-test             fault on purpose after start-up, to try the crash report\n"
            "  --help                   show this and exit\n";
 }
@@ -190,12 +191,13 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, Options& o,
             if (!flag()) return ParseResult::Error;
             o.showFps = true;
         } else if (arg == "--ads") {
-            if (!next("off, fill, nofill or fail")) return ParseResult::Error;
+            if (!next("off, fill, nofill, fail or rewarded")) return ParseResult::Error;
             if (value == "off") o.ads = Options::Ads::Off;
             else if (value == "fill") o.ads = Options::Ads::Fill;
             else if (value == "nofill") o.ads = Options::Ads::NoFill;
             else if (value == "fail") o.ads = Options::Ads::Fail;
-            else return bad("expected off, fill, nofill or fail");
+            else if (value == "rewarded") o.ads = Options::Ads::Rewarded;
+            else return bad("expected off, fill, nofill, fail or rewarded");
         } else if (arg == "--crash-test") {
             if (!flag()) return ParseResult::Error;
             o.crashTest = true;

@@ -32,7 +32,7 @@ struct Options {
     bool vsync = true;
     int fpsCap = 60;      // 0: no cap
     bool showFps = false; // the frame-time overlay from the start
-    enum class Ads { Off, Fill, NoFill, Fail } ads = Ads::Fill;
+    enum class Ads { Off, Fill, NoFill, Fail, Rewarded } ads = Ads::Fill;
     bool crashTest = false; // fault on purpose after start-up
 };
 

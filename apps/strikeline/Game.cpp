@@ -65,6 +65,8 @@ std::unique_ptr<kits::ads::AdNetwork> MakeAdNetwork(const Options& o) {
     s.mode = o.ads == Options::Ads::NoFill ? kits::ads::FillMode::NoFill
              : o.ads == Options::Ads::Fail ? kits::ads::FillMode::FailShow
                                            : kits::ads::FillMode::Fill;
+    // Scripted runs that watch rewarded videos keep the interstitial timer from stopping game time.
+    if (o.ads == Options::Ads::Rewarded) s.demand = kits::ads::RewardedVideo;
     if (o.seed) s.seed = *o.seed;
     // Headless frames take no real time: the network's time passes with the frames, so scripts see
     // the same network every run.

@@ -117,7 +117,7 @@ void AdNetwork::FinishLoad(AdType type) {
         std::lock_guard lock(mutex_);
         Slot& slot = SlotOf(type);
         slot.loading = false;
-        filled = settings_.mode != FillMode::NoFill && !Chance(settings_.loadFailureRate);
+        filled = settings_.mode != FillMode::NoFill && (settings_.demand & type) && !Chance(settings_.loadFailureRate);
         if (filled) {
             slot.loaded = true;
             const uint64_t generation = ++slot.generation;

@@ -30,6 +30,8 @@ struct NetworkSettings {
     double loadFailureRate = 0;
     double showFailureRate = 0;
     uint64_t seed = 1;
+    // The ad types the network has buyers for: a load of any other type ends with no fill.
+    uint32_t demand = Interstitial | RewardedVideo;
     // Simulated network time of one load, drawn between the two.
     std::chrono::milliseconds minLoadTime{150};
     std::chrono::milliseconds maxLoadTime{600};

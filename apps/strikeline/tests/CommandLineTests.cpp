@@ -20,7 +20,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
             {"--headless", "--data-dir",   "/tmp/d",      "--content=/c",  "--language", "RU",         "--touch",
              "--frames",   "30",           "--dt",        "0.02",          "--seed",     "4294967295", "--width",
              "800",        "--height=600", "--safe-area", "10,20,700,500", "--script",   "s.txt",      "--render-scale",
-             "0.5"},
+             "0.5",        "--ads",        "rewarded"},
             o, error),
         ParseResult::Run)
         << error;
@@ -38,6 +38,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(*o.safeArea, (engine::Rect{10, 20, 700, 500}));
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_FLOAT_EQ(o.renderScale, 0.5f);
+    EXPECT_EQ(o.ads, Options::Ads::Rewarded);
 
     Options shot;
     ASSERT_EQ(Parse({"--screenshot", "a.png", "--screenshot-frame", "5", "--fullscreen"}, shot, error),
@@ -68,6 +69,7 @@ TEST(CommandLineTest, WrongArgumentsAreErrors) {
         {{"--safe-area", "0,0,2000,10"}, "--safe-area reaches outside"},
         {{"--language", "english"}, "--language english:"},
         {{"--render-scale", "3"}, "--render-scale 3:"},
+        {{"--ads", "interstitial"}, "--ads interstitial:"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--touch", "--desktop"}, "--touch and --desktop"},
         {{"--screenshot-frame", "3"}, "--screenshot-frame needs --screenshot"},

@@ -149,25 +149,33 @@ TEST_F(NetworkFixture, AMalformedKeyIsRefusedWithALogLineAndNoAdEverLoads) {
     EXPECT_FALSE(network.Initialize(kKey, Interstitial, &recorder));
 }
 
-TEST_F(NetworkFixture, FillModesDecideWhatALoadAndAShowReport) {
+TEST_F(NetworkFixture, FillModesAndDemandDecideWhatALoadAndAShowReport) {
     struct Case {
         const char* name;
         FillMode mode;
+        uint32_t demand;
         const char* afterLoad;
         const char* afterShow;
+        const char* afterRewardedLoad;
     };
     const Case cases[] = {
-        {"fill", FillMode::Fill, "i.loaded", "i.shown"},
-        {"no fill", FillMode::NoFill, "i.failedToLoad", "i.showFailed"},
-        {"filled but failing to show", FillMode::FailShow, "i.loaded", "i.showFailed"},
+        {"fill", FillMode::Fill, Interstitial | RewardedVideo, "i.loaded", "i.shown", "r.loaded"},
+        {"no fill", FillMode::NoFill, Interstitial | RewardedVideo, "i.failedToLoad", "i.showFailed", "r.failedToLoad"},
+        {"filled but failing to show", FillMode::FailShow, Interstitial | RewardedVideo, "i.loaded", "i.showFailed",
+         "r.loaded"},
+        {"buyers for rewarded videos only", FillMode::Fill, RewardedVideo, "i.failedToLoad", "i.showFailed",
+         "r.loaded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Recorder heard(std::this_thread::get_id());
-        AdNetwork network(QuickSettings(c.mode));
+        NetworkSettings settings = QuickSettings(c.mode);
+        settings.demand = c.demand;
+        AdNetwork network(settings);
         network.SetAutoCache(Interstitial | RewardedVideo, false);
         ASSERT_TRUE(network.Initialize(kKey, Interstitial | RewardedVideo, &heard));
         network.SetInterstitialCallbacks(&heard);
+        network.SetRewardedVideoCallbacks(&heard);
         network.SetOverlayTemplate(Interstitial, OverlayTemplate("InterstitialOverlay"));
         ASSERT_TRUE(StepUntil(world, [&] { return heard.Count("initialised") == 1; }));
         // Auto-caching is off: nothing loads until asked.
@@ -178,12 +186,16 @@ TEST_F(NetworkFixture, FillModesDecideWhatALoadAndAShowReport) {
         network.Show(Interstitial, "Interstitial");
         ASSERT_TRUE(StepUntil(world, [&] { return heard.Order().size() == 3; }));
         EXPECT_EQ(heard.Order()[2], c.afterShow);
-        EXPECT_EQ(heard.onMainThread(), 0) << "callbacks arrive on the network's thread";
         if (AdOverlay* overlay = Overlay("/InterstitialOverlay")) {
             world.RunFor(1.1f);
             overlay->Close();
         }
         world.RunFrames(2);
+        network.Cache(RewardedVideo);
+        ASSERT_TRUE(StepUntil(world, [&] { return heard.Count("r.loaded") + heard.Count("r.failedToLoad") == 1; }));
+        EXPECT_EQ(heard.Order().back(), c.afterRewardedLoad);
+        EXPECT_EQ(network.IsLoaded(RewardedVideo), std::string(c.afterRewardedLoad) == "r.loaded");
+        EXPECT_EQ(heard.onMainThread(), 0) << "callbacks arrive on the network's thread";
     }
 }
 
