@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -37,6 +38,7 @@ constexpr Word kWords[] = {
     {"expect-active", Op::ExpectActive},
     {"expect-inactive", Op::ExpectInactive},
     {"expect-text", Op::ExpectText},
+    {"expect-key", Op::ExpectKey},
     {"expect-file", Op::ExpectFile},
     {"expect-no-file", Op::ExpectNoFile},
     {"screenshot", Op::Screenshot},
@@ -180,6 +182,10 @@ bool ParseLine(std::string_view line, int number, ScriptCommand& c, std::string&
         if (!NextToken(line, c.name, error) || c.name.empty()) return usage("an object path and the text: PATH TEXT");
         if (!RestArgument(line, c.text, error, true)) return usage("an object path and the text: PATH TEXT");
         return true;
+    case Op::ExpectKey:
+        if (!NextToken(line, c.name, error) || c.name.empty() || !NextToken(line, c.text, error) || c.text.empty())
+            return usage("an object path and a localisation key: PATH KEY");
+        return done();
     case Op::Click:
     case Op::ExpectActive:
     case Op::ExpectInactive:
@@ -273,7 +279,16 @@ const char* Script::NameOf(ScriptCommand::Op op) {
     return "?";
 }
 
-bool Script::Parse(std::string_view source, std::vector<ScriptCommand>& out, std::string& error) {
+namespace {
+
+// The file being read and those including it, outermost first.
+using Chain = std::vector<std::filesystem::path>;
+
+bool LoadFile(const std::filesystem::path& path, Chain& chain, std::vector<ScriptCommand>& out, std::string& error);
+
+// file is null for text, which cannot include.
+bool ParseSource(std::string_view source, const std::filesystem::path* file, Chain& chain,
+                 std::vector<ScriptCommand>& out, std::string& error) {
     std::vector<ScriptCommand> commands;
     int number = 0;
     while (!source.empty()) {
@@ -284,31 +299,73 @@ bool Script::Parse(std::string_view source, std::vector<ScriptCommand>& out, std
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         line = Trim(line);
         if (line.empty() || line.front() == '#') continue;
-        ScriptCommand c;
         std::string why;
+        std::string_view rest = line;
+        std::string word;
+        NextToken(rest, word, why);
+        if (word == "include") {
+            std::string name;
+            if (!RestArgument(rest, name, why, false)) {
+                if (why.empty()) why = "include takes a script file name";
+            } else if (!file) {
+                why = "include needs a script file (its file name is relative to that file's folder)";
+            } else {
+                std::vector<ScriptCommand> included;
+                if (LoadFile(file->parent_path() / name, chain, included, why))
+                    for (ScriptCommand& c : included) commands.push_back(std::move(c));
+                else why = "include " + name + ": " + why;
+            }
+            if (!why.empty()) {
+                error = "line " + std::to_string(number) + ": " + why;
+                return false;
+            }
+            continue;
+        }
+        ScriptCommand c;
         if (!ParseLine(line, number, c, why)) {
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
+        if (file) c.file = file->string();
         commands.push_back(std::move(c));
     }
     out = std::move(commands);
     return true;
 }
 
-bool Script::Load(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
+bool LoadFile(const std::filesystem::path& path, Chain& chain, std::vector<ScriptCommand>& out, std::string& error) {
+    std::error_code ec;
+    std::filesystem::path same = std::filesystem::weakly_canonical(path, ec);
+    if (ec) same = path.lexically_normal();
+    for (const std::filesystem::path& open : chain)
+        if (open == same) {
+            error = path.string() + " includes itself";
+            return false;
+        }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "cannot open script " + path;
+        error = "cannot open script " + path.string();
         return false;
     }
     std::stringstream text;
     text << in.rdbuf();
-    if (!Parse(text.str(), out, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
+    chain.push_back(same);
+    const bool ok = ParseSource(text.str(), &path, chain, out, error);
+    chain.pop_back();
+    if (!ok) error = path.string() + ": " + error;
+    return ok;
+}
+
+} // namespace
+
+bool Script::Parse(std::string_view source, std::vector<ScriptCommand>& out, std::string& error) {
+    Chain chain;
+    return ParseSource(source, nullptr, chain, out, error);
+}
+
+bool Script::Load(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
+    Chain chain;
+    return LoadFile(path, chain, out, error);
 }
 
 } // namespace strikeline

@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/LocalizationManager.h"
 #include "kits/analytics/Analytics.h"
 #include "kits/npc/EnemyAgent.h"
 #include "kits/rig/CharacterBehaviour.h"
@@ -159,6 +160,10 @@ constexpr float kWalkTimeout = 60;
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, engine::Host& host, std::string scriptName)
     : commands_(std::move(commands)), host_(host), name_(std::move(scriptName)) {}
 
+std::string ScriptRunner::Where(const ScriptCommand& c) const {
+    return (c.file.empty() ? name_ : c.file) + " line " + std::to_string(c.line);
+}
+
 int ScriptRunner::currentLine() const { return index_ < commands_.size() ? commands_[index_].line : 0; }
 
 void ScriptRunner::Reset() {
@@ -195,12 +200,12 @@ ScriptRunner::Status ScriptRunner::Interrupted(const std::string& why) {
     if (quit_ || index_ >= commands_.size()) return Status::Finished;
     // The command that made the game quit may be the script's last one.
     if (index_ + 1 == commands_.size() && started_) return Status::Finished;
-    failure_ = name_ + " line " + std::to_string(commands_[index_].line) + ": " + why + " before the script ended";
+    failure_ = Where(commands_[index_]) + ": " + why + " before the script ended";
     return Status::Failed;
 }
 
 ScriptRunner::Step ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
-    failure_ = name_ + " line " + std::to_string(c.line) + ": " + Script::NameOf(c.op) + " " + why;
+    failure_ = Where(c) + ": " + Script::NameOf(c.op) + " " + why;
     return Step::Fail;
 }
 
@@ -275,7 +280,7 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
     case Op::Background: host_.SetPaused(true); return Step::Done;
     case Op::Foreground: host_.SetPaused(false); return Step::Done;
     case Op::Quit:
-        engine::Log::Info(name_ + " line " + std::to_string(c.line) + ": quit");
+        engine::Log::Info(Where(c) + ": quit");
         host_.Quit();
         quit_ = true;
         return Step::Done;
@@ -318,18 +323,20 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         return Step::Done;
     }
 
-    case Op::ExpectText: {
+    case Op::ExpectText:
+    case Op::ExpectKey: {
         // Only a text on screen shows anything: its object active, the component enabled.
         engine::GameObject* go = world.FindByPath(c.name);
         const engine::Text* text = go ? go->GetComponent<engine::Text>() : nullptr;
         const bool shown = text && text->isActiveAndEnabled();
-        if (shown && (text->displayText() == c.text || text->text == c.text)) return Step::Done;
+        const std::string& wanted = c.op == Op::ExpectKey ? game::LocalizationManager::GetText(c.text) : c.text;
+        if (shown && (text->displayText() == wanted || text->text == wanted)) return Step::Done;
         if (!Expired()) return Step::Wait;
         if (!go) return Fail(c, c.name + ": no such object");
         if (!text) return Fail(c, c.name + ": the object has no Text");
         if (!shown)
-            return Fail(c, c.name + ": the text is not shown (inactive or disabled), expected " + Quoted(c.text));
-        return Fail(c, c.name + ": shows " + Quoted(text->displayText()) + ", expected " + Quoted(c.text));
+            return Fail(c, c.name + ": the text is not shown (inactive or disabled), expected " + Quoted(wanted));
+        return Fail(c, c.name + ": shows " + Quoted(text->displayText()) + ", expected " + Quoted(wanted));
     }
 
     case Op::ExpectFile:
@@ -347,8 +354,7 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
     case Op::Screenshot:
         if (host_.headless()) {
             // The same scripts run in both hosts; only the window has pixels.
-            engine::Log::Info(name_ + " line " + std::to_string(c.line) + ": screenshot " + c.name +
-                              " skipped: a headless run draws nothing");
+            engine::Log::Info(Where(c) + ": screenshot " + c.name + " skipped: a headless run draws nothing");
             return Step::Done;
         }
         if (phase_ == 0) {
@@ -363,7 +369,7 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         if (!shotDone_) return Step::Wait;
         return shotOk_ ? Step::Done : Fail(c, c.name + ": " + shotMessage_);
 
-    case Op::Log: engine::Log::Info(name_ + " line " + std::to_string(c.line) + ": " + c.name); return Step::Done;
+    case Op::Log: engine::Log::Info(Where(c) + ": " + c.name); return Step::Done;
 
     case Op::PadConnect:
         if (input.gamepadKnown(kScriptPad)) return Fail(c, "the script's gamepad is already connected");

@@ -41,6 +41,8 @@ private:
     Step Fail(const ScriptCommand& c, const std::string& why);
     bool Expired() const;
     void Reset();
+    // "FILE line N": the file the command is in (an included one) or the script's name.
+    std::string Where(const ScriptCommand& c) const;
 
     std::vector<ScriptCommand> commands_;
     engine::Host& host_;

@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/player/PlayerHealth.h"
-#include "game/ui/TouchOrDesktopHud.h"
 #include "kits/rig/InventoryBehaviour.h"
 
 #include <cmath>
@@ -31,6 +31,8 @@ int32_t HealthOf(const Character& character) {
 
 void TutorialGoal::OnEnable() {
     _seen = false;
+    _grenade = nullptr;
+    _following = false;
     _turned = 0;
     _down.assign(_targets.size(), false);
     _boards.clear();
@@ -71,8 +73,37 @@ bool TutorialGoal::TargetsDown() {
     return all;
 }
 
+// The grenade's own blast spares props; on the training ground it tips the targets it bursts near, and
+// only that counts: a target shot down with the rifle is not the lesson.
+bool TutorialGoal::GrenadeBlasts() {
+    if (const GrenadeScript* grenade = _grenade.get()) {
+        _blastAt = grenade->transform()->position();
+        return false;
+    }
+    if (_following) {
+        // Gone: it burst where it was last seen.
+        _following = false;
+        bool all = true;
+        for (size_t i = 0; i < _boards.size(); ++i) {
+            kits::rig::Target* target = _boards[i].get();
+            if (target && engine::Vector3::Distance(target->transform()->position(), _blastAt) <= _amount) {
+                target->isHit = true;
+                _down[i] = true;
+            }
+            all = all && (_down[i] || !target);
+        }
+        return all;
+    }
+    if (GrenadeScript* grenade = engine::FindObjectOfType<GrenadeScript>()) {
+        _grenade = grenade;
+        _following = true;
+        _blastAt = grenade->transform()->position();
+    }
+    return false;
+}
+
 bool TutorialGoal::Met() {
-    if (_skipOnTouch && TouchOrDesktopHud::TouchRun()) return true;
+    if (_goal == Goal::grenade) return GrenadeBlasts();
     const bool targets = TargetsDown();
     const Character* character = _character.get();
     if (_goal == Goal::box) return _box && _box->IsActive();
@@ -95,7 +126,6 @@ bool TutorialGoal::Met() {
     case Goal::targets: return targets;
     case Goal::reload: return character->IsReloading();
     case Goal::aim: return character->IsAiming();
-    case Goal::grenade: _seen = _seen || character->IsThrowingGrenade(); return _seen && targets;
     case Goal::heal: {
         const int32_t health = HealthOf(*character);
         if (health < _lowestHealth) {
@@ -106,6 +136,7 @@ bool TutorialGoal::Met() {
     }
     case Goal::reach:
     case Goal::manual:
+    case Goal::grenade:
     case Goal::box: break;
     }
     return false;

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 #include "game/player/Character.h"
+#include "game/player/GrenadeScript.h"
 #include "game/tutorial/TutorialBox.h"
 #include "kits/rig/Target.h"
 
@@ -29,7 +30,7 @@ public:
         targets = 6, // every listed target has been knocked down
         reload = 7,  // a reload starts
         aim = 8,     // the character aims
-        grenade = 9, // a grenade is thrown (and the listed targets, if any, are down)
+        grenade = 9, // grenade blasts tip over every listed target within _amount metres (no targets: a blast)
         heal = 10,   // health rises again after the character was hurt
         manual = 11, // only a wired call of Done
         box = 12,    // the tutorial box has been opened
@@ -38,8 +39,6 @@ public:
     Goal _goal = Goal::manual;
     engine::Ref<Character> _character;
     float _amount = 0;
-    // Touch runs have no control for it (the jump): met at once there.
-    bool _skipOnTouch = false;
     // Target props (the target found on the object or below it).
     std::vector<engine::Ref<engine::GameObject>> _targets;
     engine::Ref<TutorialBox> _box;
@@ -57,7 +56,6 @@ public:
         r.Field("_goal", &TutorialGoal::_goal);
         r.Field("_character", &TutorialGoal::_character);
         r.Field("_amount", &TutorialGoal::_amount);
-        r.Field("_skipOnTouch", &TutorialGoal::_skipOnTouch);
         r.Field("_targets", &TutorialGoal::_targets);
         r.Field("_box", &TutorialGoal::_box);
         r.Field("_onDone", &TutorialGoal::_onDone);
@@ -67,6 +65,7 @@ public:
 private:
     bool Met();
     bool TargetsDown();
+    bool GrenadeBlasts();
 
     bool _done = false;
     bool _seen = false; // the watched state was seen (a throw, a hurt)
@@ -77,6 +76,9 @@ private:
     int32_t _lowestHealth = 0;
     std::vector<engine::Ref<kits::rig::Target>> _boards; // the targets' hit boards
     std::vector<bool> _down;                             // per target: knocked down since the step began
+    engine::Ref<GrenadeScript> _grenade;                 // the grenade followed to its burst
+    bool _following = false;
+    engine::Vector3 _blastAt; // where the followed grenade was last seen
 };
 
 } // namespace game

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+
 using strikeline::Script;
 using strikeline::ScriptCommand;
 using Op = ScriptCommand::Op;
@@ -217,3 +221,106 @@ TEST(ScriptTest, ParsesAimAndWalkCommands) {
         EXPECT_EQ(error.rfind(message, 0), 0u) << error;
     }
 }
+
+namespace {
+
+// Script files in a folder of their own, removed afterwards.
+class ScriptIncludeTest : public ::testing::Test {
+protected:
+    ScriptIncludeTest()
+        : dir(std::filesystem::temp_directory_path() / ("strikeline-include-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir / "parts");
+    }
+    ~ScriptIncludeTest() override { std::filesystem::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::filesystem::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(ScriptIncludeTest, IncludedLinesRunInPlaceAndKeepTheirOwnFileAndLine) {
+    const std::string main = Write("main.txt", "log start\ninclude parts/fight.txt\nlog end\n");
+    // Relative to the including file's folder: parts/ here, not the main script's folder.
+    const std::string fight = Write("parts/fight.txt", "# the fight\nfire-at Rifleman 40\ninclude end.txt\n");
+    const std::string end = Write("parts/end.txt", "\n\nlog fight finished\n");
+    std::vector<ScriptCommand> out;
+    std::string error;
+    ASSERT_TRUE(Script::Load(main, out, error)) << error;
+    struct Expected {
+        Op op;
+        std::string name, file;
+        int line;
+    };
+    const Expected expected[] = {
+        {Op::Log, "start", main, 1},
+        {Op::FireAt, "Rifleman", fight, 2},
+        {Op::Log, "fight finished", end, 3},
+        {Op::Log, "end", main, 3},
+    };
+    ASSERT_EQ(out.size(), std::size(expected));
+    for (size_t i = 0; i < out.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(out[i].op, expected[i].op);
+        EXPECT_EQ(out[i].name, expected[i].name);
+        EXPECT_EQ(out[i].file, expected[i].file);
+        EXPECT_EQ(out[i].line, expected[i].line);
+    }
+}
+
+TEST_F(ScriptIncludeTest, BadIncludesFailNamingTheChainOfFiles) {
+    const std::string loop = Write("loop.txt", "log a\ninclude parts/back.txt\n");
+    Write("parts/back.txt", "include ../loop.txt\n");
+    const std::string self = Write("self.txt", "include self.txt\n");
+    const std::string missing = Write("missing.txt", "frames 1\n\ninclude parts/none.txt\n");
+    const std::string bare = Write("bare.txt", "include\n");
+    const std::string badLine = Write("bad.txt", "include parts/typo.txt\n");
+    const std::string typo = Write("parts/typo.txt", "frames 1\nfrmaes 2\n");
+    const std::string back = (dir / "parts" / "back.txt").string();
+    struct Case {
+        std::string path, error;
+    };
+    const Case cases[] = {
+        {loop, loop + ": line 2: include parts/back.txt: " + back +
+                   ": line 1: include ../loop.txt: " + (dir / "parts" / "../loop.txt").string() + " includes itself"},
+        {self, self + ": line 1: include self.txt: " + self + " includes itself"},
+        {missing,
+         missing + ": line 3: include parts/none.txt: cannot open script " + (dir / "parts" / "none.txt").string()},
+        {bare, bare + ": line 1: include takes a script file name"},
+        {badLine, badLine + ": line 1: include parts/typo.txt: " + typo + ": line 2: unknown command 'frmaes'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<ScriptCommand> out(1);
+        std::string error;
+        EXPECT_FALSE(Script::Load(c.path, out, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(out.size(), 1u) << "nothing is handed out on a failure";
+    }
+}
+
+TEST(ScriptTest, ExpectKeyTakesAPathAndOneKey) {
+    std::vector<ScriptCommand> out;
+    std::string error;
+    ASSERT_TRUE(Script::Parse("expect-key \"Level:/Hud/Task Text\" Task.E1L1.Crates", out, error)) << error;
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].op, Op::ExpectKey);
+    EXPECT_EQ(out[0].name, "Level:/Hud/Task Text");
+    EXPECT_EQ(out[0].text, "Task.E1L1.Crates");
+    for (const char* bad : {"expect-key Level:/Hud/TaskText", "expect-key Level:/Hud/TaskText Task.A Task.B"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Script::Parse(bad, out, error));
+    }
+}
+
+TEST(ScriptTest, TextHasNoFolderToIncludeFrom) {
+    std::vector<ScriptCommand> out;
+    std::string error;
+    EXPECT_FALSE(Script::Parse("frames 1\ninclude fight.txt", out, error));
+    EXPECT_EQ(error, "line 2: include needs a script file (its file name is relative to that file's folder)");
+}
+
+} // namespace

@@ -2,6 +2,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/testing/HeadlessWorld.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -11,6 +14,7 @@
 #include "game/objectives/ControlPointService.h"
 #include "game/persistence/SaveRecords.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/player/GrenadeScript.h"
 #include "game/player/Player.h"
 #include "game/rewards/Rewarded.h"
 #include "game/services/TimerInvoker.h"
@@ -18,9 +22,11 @@
 #include "game/tutorial/EndAnimation.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialBox.h"
+#include "game/tutorial/TutorialGoal.h"
 #include "game/tutorial/TutorialHint.h"
 #include "game/ui/LocalizationText.h"
 #include "kits/analytics/Analytics.h"
+#include "kits/rig/Target.h"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +304,89 @@ TEST_F(TutorialBoxTest, WithoutACheckpointItStillPays) {
     box->_checkPoint = nullptr;
     box->Interact(true); // the value is ignored
     EXPECT_EQ(journal, (std::vector<std::string>{"money+150", "grenades+2", "save"}));
+}
+
+} // namespace
+
+namespace {
+
+// Each case on a lane of its own (z): three targets side by side on x (-0.8, 0, 0.8) and the grenade
+// step watching them with a blast reach of 1 m.
+class GrenadeGoalTest : public ::testing::Test {
+protected:
+    void MakeLane(float z) {
+        lane = z;
+        targets.clear();
+        for (int i = 0; i < 3; ++i) {
+            GameObject* go = GameObject::Create("GrenadeTarget");
+            go->transform()->SetPosition({0.8f * static_cast<float>(i - 1), 0, z});
+            targets.push_back(go->AddComponent<kits::rig::Target>());
+        }
+        GameObject* go = GameObject::Create("Grenade step");
+        go->SetActive(false);
+        goal = go->AddComponent<TutorialGoal>();
+        goal->_goal = TutorialGoal::Goal::grenade;
+        goal->_amount = 1;
+        for (kits::rig::Target* target : targets) goal->_targets.push_back(target->gameObject());
+        done = 0;
+        goal->_onDone.AddListener([this] { ++done; });
+        go->SetActive(true);
+    }
+
+    // A grenade lying still at x on the lane; its fuse burns half a second.
+    void Burst(float x) {
+        GameObject* go = GameObject::Create("Grenade");
+        go->SetActive(false);
+        go->transform()->SetPosition({x, 0, lane});
+        go->AddComponent<Rigidbody>()->isKinematic = true;
+        go->AddComponent<SphereCollider>()->radius = 0.05f;
+        go->AddComponent<GrenadeScript>()->grenadeTimer = 0.5f;
+        go->SetActive(true);
+        w.RunFor(0.7f);
+    }
+
+    std::vector<bool> Tipped() const {
+        std::vector<bool> tipped;
+        for (const kits::rig::Target* target : targets) tipped.push_back(target->isHit);
+        return tipped;
+    }
+
+    engine::testing::HeadlessWorld w;
+    PhysicsWorld physics{w.world()};
+    std::vector<kits::rig::Target*> targets;
+    TutorialGoal* goal = nullptr;
+    float lane = 0;
+    int done = 0;
+};
+
+TEST_F(GrenadeGoalTest, OnlyBlastsThatTipTheWholeGroupMeetTheStep) {
+    struct Case {
+        const char* name;
+        bool shotFirst;             // the first target shot down before any grenade
+        std::vector<float> bursts;  // where each grenade bursts (x)
+        std::vector<bool> metAfter; // the step met after each burst
+        std::vector<bool> tipped;   // the targets down by the end
+    };
+    const Case cases[] = {
+        {"in the middle of the group", false, {0}, {true}, {true, true, true}},
+        {"too far off", false, {5}, {false}, {false, false, false}},
+        {"two blasts, each reaching part of the group", false, {-0.8f, 0.8f}, {false, true}, {true, true, true}},
+        {"a target shot first still needs a blast", true, {0.8f, -0.8f}, {false, true}, {true, true, true}},
+    };
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeLane(z += 50);
+        if (c.shotFirst) targets[0]->isHit = true;
+        w.RunFrames(2);
+        EXPECT_EQ(done, 0) << "no blast yet";
+        for (size_t i = 0; i < c.bursts.size(); ++i) {
+            Burst(c.bursts[i]);
+            EXPECT_EQ(done, c.metAfter[i] ? 1 : 0) << "after burst " << i;
+        }
+        EXPECT_EQ(Tipped(), c.tipped);
+        goal->gameObject()->SetActive(false);
+    }
 }
 
 } // namespace
