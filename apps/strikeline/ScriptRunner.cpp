@@ -16,7 +16,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/FireButton.h"
 #include "game/ui/LocalizationManager.h"
+#include "game/ui/TouchScreenHandling.h"
 #include "kits/analytics/Analytics.h"
 #include "kits/npc/EnemyAgent.h"
 #include "kits/rig/CharacterBehaviour.h"
@@ -40,6 +42,34 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 // The script's own gamepad: an id no real pad of the desktop host is given.
 constexpr int kScriptPad = 1000;
+
+// The script's fingers on a touch HUD's fire button and movement pad: ids no mouse or real finger has.
+constexpr int kFireFinger = 1001, kPadFinger = 1002;
+
+// The touch HUD's fire button when it is on screen: a touch run fires with it, as a thumb would (it
+// reports "released" every physics step while idle, which would let go of a held Fire action).
+engine::RectTransform* TouchFireButton(engine::World& world) {
+    engine::RectTransform* found = nullptr;
+    world.ForEachGameObject([&](engine::GameObject& go) {
+        if (found) return;
+        const auto* button = go.GetComponent<game::FireButton>();
+        if (button && button->isActiveAndEnabled()) found = go.GetComponent<engine::RectTransform>();
+    });
+    return found;
+}
+
+// The touch HUD's movement pad's area when it is on screen: a touch run walks with it (it raises
+// (0, 0) every frame while untouched, which would override the Move action).
+const engine::RectTransform* TouchMovePad(engine::World& world) {
+    const engine::RectTransform* found = nullptr;
+    world.ForEachGameObject([&](engine::GameObject& go) {
+        if (found) return;
+        const auto* pad = go.GetComponent<game::TouchScreenHandling>();
+        if (pad && pad->isActiveAndEnabled() && pad->_backgroundImg)
+            found = pad->_backgroundImg->gameObject()->GetComponent<engine::RectTransform>();
+    });
+    return found;
+}
 
 // "(1.00, 0.05, -2.31)".
 std::string Describe(engine::Vector3 v) {
@@ -111,7 +141,8 @@ bool NameIn(const std::string& name, std::string_view names) {
 }
 
 // The nearest active object of one of the names that is no dead enemy, preferring ones in clear sight.
-engine::Transform* FindAimTarget(engine::World& world, const std::string& names, const PlayerView& view) {
+engine::Transform* FindAimTarget(engine::World& world, const std::string& names, const PlayerView& view,
+                                 bool* inSight = nullptr) {
     const engine::Vector3 eye = view.camera->position();
     engine::Transform* best = nullptr;
     float bestScore = 0;
@@ -134,6 +165,7 @@ engine::Transform* FindAimTarget(engine::World& world, const std::string& names,
         if (!best || score < bestScore) {
             best = go.transform();
             bestScore = score;
+            if (inSight) *inSight = clear;
         }
     });
     return best;
@@ -175,6 +207,27 @@ void ScriptRunner::Reset() {
     shotDone_ = shotOk_ = false;
     nextShot_ = 0;
     shotMessage_.clear();
+}
+
+void ScriptRunner::Steer(engine::InputAction& move, engine::Vector2 stick) {
+    engine::EventSystem& events = host_.events();
+    const bool still = stick.x == 0 && stick.y == 0;
+    const engine::RectTransform* pad = still ? nullptr : TouchMovePad(host_.world());
+    if (still || !pad) {
+        if (fingerOnPad_) events.PointerUp(kPadFinger, padCentre_);
+        fingerOnPad_ = false;
+        host_.input().SetActionValue(move, stick);
+        return;
+    }
+    // The pad reads the finger's place across its area: from the centre, half its size is full tilt.
+    const engine::Rect area = pad->screenRect();
+    if (!fingerOnPad_) {
+        padCentre_ = area.center();
+        events.PointerDown(kPadFinger, padCentre_);
+        fingerOnPad_ = true;
+    }
+    events.PointerMove(kPadFinger,
+                       {padCentre_.x + stick.x * area.width * 0.5f, padCentre_.y + stick.y * area.height * 0.5f});
 }
 
 ScriptRunner::Status ScriptRunner::BeforeFrame() {
@@ -433,21 +486,33 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
     case Op::FireAt: {
         engine::InputAction* fire = input.FindAction("Fire");
         engine::InputAction* reload = input.FindAction("Reload");
-        if (!fire || !reload) return Fail(c, "no Fire or Reload input action");
+        engine::InputAction* move = input.FindAction("Move");
+        if (!fire || !reload || !move) return Fail(c, "no Fire, Reload or Move input action");
         const PlayerView view = FindPlayer(world);
         if (!view.body || !view.camera) return Fail(c, "no player (an object tagged Player with a MainCamera)");
         if (reloading_) { // the reload press lasts one frame
             input.ReleaseAction(*reload);
             reloading_ = false;
         }
+        engine::RectTransform* thumbOn = TouchFireButton(world);
         auto stopFiring = [&] {
-            if (firing_) input.ReleaseAction(*fire);
+            if (!firing_) return;
+            if (thumbOnFire_) events.PointerUp(kFireFinger, fireAt_);
+            else input.ReleaseAction(*fire);
             firing_ = false;
+            thumbOnFire_ = false;
         };
-        engine::Transform* target = FindAimTarget(world, c.name, view);
+        bool inSight = false;
+        engine::Transform* target = FindAimTarget(world, c.name, view, &inSight);
+        // One hidden behind a wall is walked at until it shows: bullets into the wall do nothing.
+        Steer(*move, {0, target && !inSight ? 1.0f : 0.0f});
         if (!target) {
             stopFiring();
             if (phase_ == 1) return Step::Done; // the last of them is down (a reload pressed now was released above)
+        } else if (!inSight) {
+            phase_ = 1;
+            stopFiring();
+            LookAt(view, AimPoint(*target->gameObject()));
         } else {
             phase_ = 1;
             LookAt(view, AimPoint(*target->gameObject()));
@@ -464,13 +529,20 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
                 stopFiring(); // short bursts: a trigger held long climbs off the target
                 nextShot_ = elapsed_ + kBurstPause;
             } else if (!firing_ && elapsed_ >= nextShot_) {
-                input.PressAction(*fire);
+                thumbOnFire_ = thumbOn != nullptr;
+                if (thumbOnFire_) {
+                    fireAt_ = thumbOn->screenRect().center();
+                    events.PointerDown(kFireFinger, fireAt_);
+                } else {
+                    input.PressAction(*fire);
+                }
                 firing_ = true;
                 nextShot_ = elapsed_ + kBurst;
             }
         }
         if (elapsed_ + 1e-6 < c.seconds) return Step::Wait;
         stopFiring();
+        Steer(*move, {0, 0});
         return Step::Done;
     }
 
@@ -482,11 +554,11 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         engine::Vector3 to = engine::Vector3{c.x, 0, c.z} - view.body->position();
         to.y = 0;
         if (to.magnitude() <= c.radius) {
-            input.SetActionValue(*move, {0, 0});
+            Steer(*move, {0, 0});
             return Step::Done;
         }
         if (elapsed_ >= kWalkTimeout) {
-            input.SetActionValue(*move, {0, 0});
+            Steer(*move, {0, 0});
             return Fail(c, "did not get there within " + std::to_string(static_cast<int>(kWalkTimeout)) +
                                " s: the player is at " + Describe(view.body->position()));
         }
@@ -494,7 +566,7 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         const engine::Vector3 d = to.normalized();
         float sx = engine::Vector3::Dot(d, view.body->right()), sy = engine::Vector3::Dot(d, view.body->forward());
         const float scale = 1.0f / std::max(std::fabs(sx), std::fabs(sy));
-        input.SetActionValue(*move, {sx * scale, sy * scale});
+        Steer(*move, {sx * scale, sy * scale});
         return Step::Wait;
     }
     }

@@ -8,8 +8,9 @@
 #include <vector>
 
 namespace engine {
+class InputAction;
 class Host;
-}
+} // namespace engine
 
 namespace strikeline {
 
@@ -43,6 +44,8 @@ private:
     void Reset();
     // "FILE line N": the file the command is in (an included one) or the script's name.
     std::string Where(const ScriptCommand& c) const;
+    // Walks with the stick's value: on a touch HUD with the movement pad's finger, else through Move.
+    void Steer(engine::InputAction& move, engine::Vector2 stick);
 
     std::vector<ScriptCommand> commands_;
     engine::Host& host_;
@@ -58,10 +61,14 @@ private:
     engine::Vector2 clickAt_;
     bool shotDone_ = false, shotOk_ = false;
     std::string shotMessage_;
-    size_t eventCursor_ = 0; // analytics events before this index were matched or passed over
-    bool firing_ = false;    // fire-at holds the Fire action
-    double nextShot_ = 0;    // when fire-at next pulls or lets go the trigger, in elapsed_ seconds
-    bool reloading_ = false; // fire-at holds the Reload action for a frame
+    size_t eventCursor_ = 0;   // analytics events before this index were matched or passed over
+    bool firing_ = false;      // fire-at holds the Fire action, or the touch fire button
+    bool thumbOnFire_ = false; // fire-at holds the touch fire button down, at fireAt_
+    engine::Vector2 fireAt_;
+    double nextShot_ = 0;      // when fire-at next pulls or lets go the trigger, in elapsed_ seconds
+    bool reloading_ = false;   // fire-at holds the Reload action for a frame
+    bool fingerOnPad_ = false; // walk-to or fire-at holds a finger on the touch movement pad
+    engine::Vector2 padCentre_;
     bool quit_ = false;
 };
 
