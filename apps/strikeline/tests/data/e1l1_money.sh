@@ -15,7 +15,7 @@ mkdir -p "$work/data"
 "$savetool" write "$data/saves/levels_episode_one.json" "$work/data/LevelsSystem.sdf" >/dev/null &&
     "$savetool" write "$data/saves/profile_default_weapons.json" "$work/data/AllPlayerData.sdf" >/dev/null ||
     fail "savetool write failed"
-money() { "$savetool" dump "$work/data/AllPlayerData.sdf" | grep -o '"Money": [0-9-]*' | grep -o '[0-9-]*$'; }
+. "$data/money_checks.sh"
 
 start=$(money)
 [ -n "$start" ] || fail "the profile holds no money before the run"
@@ -25,13 +25,8 @@ timeout 280 "$game" --headless --seed 7 --ads rewarded --data-dir "$work/data" -
 grep -q "line [0-9]*: e1l1 money finished" "$work/run.log" || fail "the scripted run did not finish"
 # The fight outlasts the interstitial timer: its request was refused at once, never shown.
 grep -q "analytics event: InterstitialNotReady" "$work/run.log" || fail "no interstitial was asked for"
-payments=$(grep -c "level payment paid:" "$work/run.log")
-[ "$payments" = 1 ] || fail "the level payment was paid $payments times"
-paid=$(grep -o "level payment paid: [0-9]*" "$work/run.log" | grep -o '[0-9]*$')
-base=$((paid / 2))
-{ [ $((base * 2)) = "$paid" ] && [ "$base" -ge 1000 ] && [ "$base" -lt 2000 ]; } ||
-    fail "the doubled payment of level 1 was $paid"
+doubled_level1_payment
 expected=$((start + 4 * 250 + 750 + paid))
 [ "$(money)" = "$expected" ] ||
     fail "the profile holds $(money) money, expected $expected ($start + bags 1000 + box 750 + $paid)"
-echo "e1l1 money: $start + bags 1000 + box 750 + payment $paid (doubled $base) = $expected, paid once"
+echo "e1l1 money: $start + bags 1000 + box 750 + payment $paid (doubled) = $expected, paid once"

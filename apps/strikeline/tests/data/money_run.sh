@@ -8,7 +8,7 @@ game=$1 savetool=$2 content=$3 data=$4 work=$5
 who="money run"
 . "$data/level_overlay.sh"
 overlay_level money_level "$data/saves/profile_after_tutorial.json"
-money() { "$savetool" dump "$work/data/AllPlayerData.sdf" | grep -o '"Money": [0-9-]*' | grep -o '[0-9-]*$'; }
+. "$data/money_checks.sh"
 run() {
     timeout 180 "$game" --headless --data-dir "$work/data" --content "$work/content" --script "$1" >"$work/run.log" 2>&1 ||
         fail "the scripted run $1 failed"
@@ -17,12 +17,7 @@ run() {
 
 start=$(money)
 run "$data/money_run.txt" "money run"
-payments=$(grep -c "level payment paid:" "$work/run.log")
-[ "$payments" = 1 ] || fail "the level payment was paid $payments times"
-paid=$(grep -o "level payment paid: [0-9]*" "$work/run.log" | grep -o '[0-9]*$')
-base=$((paid / 2))
-{ [ $((base * 2)) = "$paid" ] && [ "$base" -ge 1000 ] && [ "$base" -lt 2000 ]; } ||
-    fail "the doubled payment of level 1 was $paid"
+doubled_level1_payment
 # Three bags of 250 and the box's 750.
 expected=$((start + 3 * 250 + 750 + paid))
 [ "$(money)" = "$expected" ] || fail "the profile holds $(money) money, expected $expected ($start + 750 + 750 + $paid)"
@@ -31,4 +26,4 @@ sed "s/TOTAL/${expected}\$/" "$data/money_again.txt" >"$work/again.txt"
 run "$work/again.txt" "money again"
 grep -q "level payment paid:" "$work/run.log" && fail "the second start paid a level payment"
 [ "$(money)" = "$expected" ] || fail "after the second start the profile holds $(money) money, expected $expected"
-echo "money run: $start + bags 750 + box 750 + payment $paid (doubled $base) = $expected, paid once"
+echo "money run: $start + bags 750 + box 750 + payment $paid (doubled) = $expected, paid once"
