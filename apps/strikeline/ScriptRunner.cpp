@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/player/PlayerHealth.h"
 #include "game/ui/FireButton.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/TouchScreenHandling.h"
@@ -183,6 +184,8 @@ void LookAt(const PlayerView& view, engine::Vector3 point) {
 
 // Game seconds fire-at holds the trigger and lets it go.
 constexpr double kBurst = 0.3, kBurstPause = 0.2;
+// Game seconds between the aid packs fire-at takes.
+constexpr double kHealPause = 1.0;
 
 // Game seconds walk-to may take.
 constexpr float kWalkTimeout = 60;
@@ -206,6 +209,7 @@ void ScriptRunner::Reset() {
     unscaled_ = 0;
     shotDone_ = shotOk_ = false;
     nextShot_ = 0;
+    nextHeal_ = 0;
     shotMessage_.clear();
 }
 
@@ -487,12 +491,17 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         engine::InputAction* fire = input.FindAction("Fire");
         engine::InputAction* reload = input.FindAction("Reload");
         engine::InputAction* move = input.FindAction("Move");
-        if (!fire || !reload || !move) return Fail(c, "no Fire, Reload or Move input action");
+        engine::InputAction* aid = input.FindAction("AidPack");
+        if (!fire || !reload || !move || !aid) return Fail(c, "no Fire, Reload, Move or AidPack input action");
         const PlayerView view = FindPlayer(world);
         if (!view.body || !view.camera) return Fail(c, "no player (an object tagged Player with a MainCamera)");
         if (reloading_) { // the reload press lasts one frame
             input.ReleaseAction(*reload);
             reloading_ = false;
+        }
+        if (healing_) { // so does the aid pack's
+            input.ReleaseAction(*aid);
+            healing_ = false;
         }
         engine::RectTransform* thumbOn = TouchFireButton(world);
         auto stopFiring = [&] {
@@ -504,6 +513,15 @@ ScriptRunner::Step ScriptRunner::Execute(const ScriptCommand& c) {
         };
         bool inSight = false;
         engine::Transform* target = FindAimTarget(world, c.name, view, &inSight);
+        // Hurt below half in a fight, the soldier takes an aid pack (none left: refused), at most one a second.
+        const auto* health = view.body->gameObject()->GetComponent<game::PlayerHealth>();
+        if (target && health && health->CurrentHealth > 0 &&
+            health->CurrentHealth < game::PlayerHealth::kMaxHealth / 2 && elapsed_ >= nextHeal_ &&
+            elapsed_ + 1e-6 < c.seconds) {
+            input.PressAction(*aid);
+            healing_ = true;
+            nextHeal_ = elapsed_ + kHealPause;
+        }
         // One hidden behind a wall is walked at until it shows: bullets into the wall do nothing.
         Steer(*move, {0, target && !inSight ? 1.0f : 0.0f});
         if (!target) {

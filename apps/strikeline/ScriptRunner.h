@@ -67,6 +67,8 @@ private:
     engine::Vector2 fireAt_;
     double nextShot_ = 0;      // when fire-at next pulls or lets go the trigger, in elapsed_ seconds
     bool reloading_ = false;   // fire-at holds the Reload action for a frame
+    bool healing_ = false;     // fire-at holds the AidPack action for a frame
+    double nextHeal_ = 0;      // when fire-at may take the next aid pack, in elapsed_ seconds
     bool fingerOnPad_ = false; // walk-to or fire-at holds a finger on the touch movement pad
     engine::Vector2 padCentre_;
     bool quit_ = false;
