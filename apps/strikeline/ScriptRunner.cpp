@@ -50,26 +50,18 @@ constexpr int kFireFinger = 1001, kPadFinger = 1002;
 // The touch HUD's fire button when it is on screen: a touch run fires with it, as a thumb would (it
 // reports "released" every physics step while idle, which would let go of a held Fire action).
 engine::RectTransform* TouchFireButton(engine::World& world) {
-    engine::RectTransform* found = nullptr;
-    world.ForEachGameObject([&](engine::GameObject& go) {
-        if (found) return;
-        const auto* button = go.GetComponent<game::FireButton>();
-        if (button && button->isActiveAndEnabled()) found = go.GetComponent<engine::RectTransform>();
-    });
-    return found;
+    const auto* button = world.FindObjectOfType<game::FireButton>();
+    return button && button->isActiveAndEnabled() ? button->gameObject()->GetComponent<engine::RectTransform>()
+                                                  : nullptr;
 }
 
 // The touch HUD's movement pad's area when it is on screen: a touch run walks with it (it raises
 // (0, 0) every frame while untouched, which would override the Move action).
 const engine::RectTransform* TouchMovePad(engine::World& world) {
-    const engine::RectTransform* found = nullptr;
-    world.ForEachGameObject([&](engine::GameObject& go) {
-        if (found) return;
-        const auto* pad = go.GetComponent<game::TouchScreenHandling>();
-        if (pad && pad->isActiveAndEnabled() && pad->_backgroundImg)
-            found = pad->_backgroundImg->gameObject()->GetComponent<engine::RectTransform>();
-    });
-    return found;
+    const auto* pad = world.FindObjectOfType<game::TouchScreenHandling>();
+    return pad && pad->isActiveAndEnabled() && pad->_backgroundImg
+               ? pad->_backgroundImg->gameObject()->GetComponent<engine::RectTransform>()
+               : nullptr;
 }
 
 // "(1.00, 0.05, -2.31)".
