@@ -7,7 +7,6 @@ game=$1 savetool=$2 content=$3 data=$4 work=$5
 who="dispenser run"
 . "$data/level_overlay.sh"
 overlay_level ctx_level "$data/armoury_dispenser_profile.json"
-timeout 120 "$game" --headless --data-dir "$work/data" --content "$work/content" --script "$data/armoury_dispenser.txt" \
-    >"$work/run.log" 2>&1 || fail "the scripted run failed"
+play_level 120 "$data/armoury_dispenser.txt"
 grep -q "armoury dispenser finished" "$work/run.log" || fail "the scripted run did not finish"
 echo "dispenser run finished"

@@ -10,8 +10,7 @@ who="checkpoint runs"
 . "$data/level_overlay.sh"
 overlay_level ctx_level "$data/saves/profile_after_tutorial.json"
 run() {
-    timeout 120 "$game" --headless --data-dir "$work/data" --content "$work/content" --script "$data/$1" >"$work/run.log" 2>&1 ||
-        fail "the scripted run $1 failed"
+    play_level 120 "$data/$1"
     grep -q "$1 line [0-9]*: ctx .* finished" "$work/run.log" || fail "the scripted run $1 did not finish"
 }
 field() { "$savetool" dump "$work/data/$1" | tr -d ' \n' | grep -o "\"$2\":[a-z0-9-]*" | head -1 | cut -d: -f2; }

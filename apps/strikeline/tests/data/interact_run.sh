@@ -11,8 +11,7 @@ who="interaction runs"
 . "$data/level_overlay.sh"
 overlay_level ctx_level "$data/saves/profile_after_tutorial.json"
 run() {
-    timeout 120 "$game" --headless --data-dir "$work/data" --content "$work/content" --script "$data/$1" >"$work/run.log" 2>&1 ||
-        fail "the scripted run $1 failed"
+    play_level 120 "$data/$1"
     grep -q "$1 line [0-9]*: interact .* finished" "$work/run.log" || fail "the scripted run $1 did not finish"
 }
 # The changeable objects of the level file, one "id=state" per line, in file order.

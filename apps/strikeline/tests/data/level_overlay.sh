@@ -1,6 +1,6 @@
 # Sourced by the scripted runs on a test level: a fresh work folder with a copy of the content, the
 # test level laid over it, and a data directory holding a profile and the opened levels.
-# The sourcing script sets $work, $content, $data, $savetool and $who (the name its failures go by).
+# The sourcing script sets $game, $work, $content, $data, $savetool and $who (the name its failures go by).
 fail() {
     echo "$who: $*"
     cat "$work/run.log" 2>/dev/null
@@ -14,4 +14,10 @@ overlay_level() {
     "$savetool" write "$2" "$work/data/AllPlayerData.sdf" >/dev/null || fail "savetool write failed"
     "$savetool" write "$data/saves/levels_episode_one.json" "$work/data/LevelsSystem.sdf" >/dev/null ||
         fail "savetool write failed"
+}
+#   play_level SECONDS SCRIPT: the game headless on the work folder's data and content, its log in
+#   $work/run.log; a run that fails or outlasts SECONDS fails the test.
+play_level() {
+    timeout "$1" "$game" --headless --data-dir "$work/data" --content "$work/content" --script "$2" >"$work/run.log" 2>&1 ||
+        fail "the scripted run $2 failed"
 }

@@ -10,8 +10,7 @@ who="money run"
 overlay_level money_level "$data/saves/profile_after_tutorial.json"
 . "$data/money_checks.sh"
 run() {
-    timeout 180 "$game" --headless --data-dir "$work/data" --content "$work/content" --script "$1" >"$work/run.log" 2>&1 ||
-        fail "the scripted run $1 failed"
+    play_level 180 "$1"
     grep -q "line [0-9]*: $2 finished" "$work/run.log" || fail "the scripted run $1 did not finish"
 }
 
